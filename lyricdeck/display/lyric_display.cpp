@@ -1,0 +1,49 @@
+#include "lyric_display.h"
+
+#include <climits>
+
+#include "platform/seam.h"
+#include "playback/media_commands.h"
+#include "playback/state.h"
+
+long long LRC::back_time() { return now < static_cast<int>(s.size()) ? s[now].t.tot : never; }
+
+void LRC::print_back(bool fg) {
+    if (!fg || now < 0 || now >= static_cast<int>(s.size())) {
+        return;
+    }
+    S.print(s[now++].word);
+}
+
+bool is_finished() {
+    const std::string command = "status \"" + current_alias() + "\" position";
+    char reply[128];
+    if (mciSendStringA(command.c_str(), reply, sizeof reply, nullptr) != 0 || Rebuild) {
+        return true;
+    }
+    // Within one millisecond of the end (a length at the lowest value cannot be lowered).
+    return length_of_music == LLONG_MIN || getCurrentPlayTime() >= length_of_music - 1;
+}
+
+void Display() {
+    now_lrc.now = 0;
+    for (;;) {
+        Sleep(4);
+        if (display_stop_tag) {
+            return;
+        }
+        if (now_lrc.back_time() > length_of_music) {
+            return;
+        }
+        if (is_finished()) {
+            return;
+        }
+        const long long position = getCurrentPlayTime();
+        if (now_lrc.back_time() < position) {
+            std::lock_guard<std::mutex> lock(state_mutex);
+            now_lrc.print_back(true);
+            S.reprint();
+        }
+        Sleep(46);
+    }
+}

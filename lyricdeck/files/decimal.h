@@ -1,0 +1,8 @@
+// Reading a decimal number the way the C library does: leading white space, one sign, digits.
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// The number at the start of `text`, or nothing when it has no digit or leaves [lo, hi].
+std::optional<long long> read_decimal(const std::string& text, long long lo, long long hi);

@@ -1,0 +1,75 @@
+// The in-memory records of songs and lyrics, and the readers of the two file kinds.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "time.h"
+
+/// One timed lyric line.
+struct linelrc {
+    Time t;
+    std::string word;
+
+    linelrc();
+    explicit linelrc(Time time);
+};
+
+/// The order of lyric lines: by time alone.
+bool operator<(linelrc x, linelrc y);
+
+/// Parses one lyrics-file line (without its line end); the flag is true when it was rejected.
+std::pair<linelrc, bool> Getlinelrc(std::string s);
+
+/// The lyrics of one song, sorted; `now` is the next line to show.
+struct LRC {
+    std::string pos;
+    std::vector<linelrc> s;
+    int now;
+
+    LRC();
+    /// Replaces the lines with those of the file at `p`; empties everything if it does not open.
+    void read(std::string p);
+    void clear();
+    /// Time of line `now`, or the largest 64-bit value when no line is left.
+    long long back_time();
+    /// Shows line `now` on the screen and moves `now` on (with `fg` false: nothing).
+    void print_back(bool fg);
+};
+
+/// One media file.
+struct MP3 {
+    std::string pos;
+
+    MP3();
+    explicit MP3(std::string s);
+    /// Opens the file under a fresh alias and starts it; false (with a message) when refused.
+    bool play();
+};
+
+/// One song of the playlist: its lyrics and its media file.
+struct MP3_with_LRC {
+    LRC l;
+    MP3 m;
+
+    /// Reads the lyrics at `s`; the media file is `t`.
+    MP3_with_LRC(std::string s, std::string t);
+    /// Starts the song and makes its lyrics and length current.
+    void play();
+};
+
+/// The playlist and the index of the current song.
+struct Song_List {
+    std::vector<MP3_with_LRC> vec;
+    int pos = 0;
+
+    /// Reads "<id>.txt" and every lyrics file named in it, then installs the entries.
+    void read(std::string id);
+    /// The playlist loop; returns only when the list is empty.
+    void Play();
+    /// Moves `pos` forward by `x` entries, wrapping.
+    void add(int x);
+    /// Moves `pos` back by `x` entries, wrapping.
+    void del(int x);
+};

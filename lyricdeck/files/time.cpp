@@ -1,0 +1,71 @@
+#include "time.h"
+
+#include <climits>
+#include <cmath>
+
+#include "decimal.h"
+
+Time::Time() : mi(0), s(0), s2(0.0), tot(0) {}
+
+Time::Time(std::string t) : Time() {
+    if (auto parsed = parse(t)) {
+        *this = *parsed;
+    }
+}
+
+std::optional<Time> Time::parse(const std::string& t) {
+    const std::size_t colon = t.find(':');
+    const std::size_t point = t.find('.');
+    const bool has_colon = colon != std::string::npos;
+    const bool has_point = point != std::string::npos;
+
+    std::string minutes = has_colon ? t.substr(0, colon) : t;
+    std::string seconds;
+    if (has_colon && has_point && colon < point) {
+        seconds = t.substr(colon + 1, point - colon - 1);
+    } else if (has_colon) {
+        seconds = t.substr(colon + 1);
+    } else if (has_point) {
+        seconds = t.substr(0, point);
+    } else {
+        seconds = t;
+    }
+    std::string fraction = has_point ? t.substr(point + 1) : t;
+
+    auto mi = read_decimal(minutes, INT_MIN, INT_MAX);
+    auto s = read_decimal(seconds, INT_MIN, INT_MAX);
+    if (!mi || !s) {
+        return std::nullopt;
+    }
+
+    // Byte by byte and then one division per byte, so the results match the old player's
+    // rounding exactly ([01:02.34] is 62339 ms, not 62340).
+    double s2 = 0.0;
+    for (char c : fraction) {
+        s2 = (s2 * 10.0 + static_cast<signed char>(c)) - 48.0;
+    }
+    for (std::size_t i = 0; i < fraction.size(); ++i) {
+        s2 /= 10.0;
+    }
+    // Each byte adds at most 79 and at least -176 before its division, so a finite fraction
+    // stays within about -20 and 9 seconds and the sum below cannot overflow; only a fraction
+    // text of hundreds of bytes reaches infinity.
+    const double ms = 1000.0 * s2;
+    if (!std::isfinite(ms)) {
+        return std::nullopt;
+    }
+    const long long whole = 60000LL * *mi + 1000LL * *s;
+
+    Time out;
+    out.mi = static_cast<int>(*mi);
+    out.s = static_cast<int>(*s);
+    out.s2 = s2;
+    out.tot = whole + static_cast<long long>(ms);
+    return out;
+}
+
+bool operator<(Time a, Time b) {
+    if (a.mi != b.mi) return a.mi < b.mi;
+    if (a.s != b.s) return a.s < b.s;
+    return a.s2 < b.s2;
+}

@@ -1,0 +1,25 @@
+// One LRC time stamp and the order of lyric lines.
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// A time stamp as written in a tag: minutes, seconds, fraction, and the total in ms.
+struct Time {
+    int mi;
+    int s;
+    double s2;
+    long long tot;
+
+    /// Zero time.
+    Time();
+    /// The time in the text between a tag's brackets; zero when the text holds none.
+    explicit Time(std::string t);
+
+    /// The time in a tag's text, or nothing when it has no minutes or seconds number, a number
+    /// beyond 32 bits, or a fraction or total that does not fit in 64 bits.
+    static std::optional<Time> parse(const std::string& t);
+};
+
+/// Minutes first, then seconds, then fraction; `tot` takes no part.
+bool operator<(Time a, Time b);

@@ -1,0 +1,129 @@
+// The one header through which lyricdeck and textprobe reach the operating system.
+//
+// On Windows it is Windows itself. Elsewhere it declares our own versions of exactly the
+// Windows functions, types and constants that the programs use; two layers implement them:
+// posix/ (what users run) and fake/ (what tests run), chosen at link time.
+//
+// The contract, for every layer:
+//  - mciSendStringA: called from any thread, possibly at the same time; returns at once
+//    (never waits for playback). 0 on success, a non-zero MCI error code otherwise. A status
+//    query writes its reply as a NUL-terminated decimal number of milliseconds into the
+//    buffer, within the capacity given; a reply that does not fit is an error.
+//  - Sleep blocks the calling thread; GetTickCount is a millisecond tick that wraps at 2^32.
+//  - Console calls fail (return 0) when standard output is not a console; text still goes out.
+//  - GetConsoleWindow returns null when the process has no console window; the window calls
+//    then are never made.
+//  - GetAsyncKeyState has bit 0x8000 set while the key is down, whichever window has focus.
+#pragma once
+
+#ifdef _WIN32
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <mmsystem.h>
+
+#else
+
+#include <cstdint>
+
+using BOOL = int;
+using BYTE = std::uint8_t;
+using SHORT = std::int16_t;
+using UINT = unsigned int;
+using DWORD = std::uint32_t;
+using LONG = std::int32_t;
+using LONG_PTR = std::intptr_t;
+using COLORREF = DWORD;
+using MCIERROR = DWORD;
+using HANDLE = void*;
+struct HWND__;
+using HWND = HWND__*;
+
+/// A console cell position, column X and row Y, both from 0.
+struct COORD {
+    SHORT X;
+    SHORT Y;
+};
+
+/// The console cursor's size (percent of a cell) and visibility.
+struct CONSOLE_CURSOR_INFO {
+    DWORD dwSize;
+    BOOL bVisible;
+};
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+constexpr DWORD STD_INPUT_HANDLE = static_cast<DWORD>(-10);
+constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
+constexpr DWORD STD_ERROR_HANDLE = static_cast<DWORD>(-12);
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
+
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+constexpr LONG_PTR WS_EX_LAYERED = 0x80000;
+constexpr LONG WS_OVERLAPPEDWINDOW = 0xCF0000;
+constexpr DWORD LWA_ALPHA = 0x2;
+
+#define HWND_TOP (static_cast<HWND>(nullptr))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1)))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(static_cast<std::intptr_t>(-2)))
+constexpr UINT SWP_NOSIZE = 0x1;
+constexpr UINT SWP_NOMOVE = 0x2;
+constexpr UINT SWP_FRAMECHANGED = 0x20;
+
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_RIGHT = 0x27;
+
+/// Sends one MCI command text; any thread; returns at once; 0 or an MCI error code.
+MCIERROR mciSendStringA(const char* command, char* reply, UINT reply_capacity, HWND callback);
+
+/// Blocks the calling thread for about `ms` milliseconds.
+void Sleep(DWORD ms);
+/// Milliseconds since an arbitrary start, wrapping at 2^32.
+DWORD GetTickCount();
+
+/// The handle of a standard stream, or INVALID_HANDLE_VALUE.
+HANDLE GetStdHandle(DWORD which);
+/// Moves the console cursor; fails (0) when the handle is not a console.
+BOOL SetConsoleCursorPosition(HANDLE console, COORD where);
+/// Reads the cursor's size and visibility; fails (0) when the handle is not a console.
+BOOL GetConsoleCursorInfo(HANDLE console, CONSOLE_CURSOR_INFO* info);
+/// Sets the cursor's size and visibility; fails (0) when the handle is not a console.
+BOOL SetConsoleCursorInfo(HANDLE console, const CONSOLE_CURSOR_INFO* info);
+/// Selects the code page in which console output is shown; 65001 is UTF-8.
+BOOL SetConsoleOutputCP(UINT code_page);
+/// The console's window, or null when there is none.
+HWND GetConsoleWindow();
+
+/// Reads a 32-bit window word (GWL_STYLE, GWL_EXSTYLE).
+LONG GetWindowLongA(HWND window, int index);
+/// Writes a 32-bit window word; returns the previous value.
+LONG SetWindowLongA(HWND window, int index, LONG value);
+/// Reads a pointer-sized window word.
+LONG_PTR GetWindowLongPtrA(HWND window, int index);
+/// Writes a pointer-sized window word; returns the previous value.
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+/// Sets a layered window's opacity (with LWA_ALPHA).
+BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
+/// Changes z-order (HWND_TOPMOST, HWND_NOTOPMOST) or applies a new frame (SWP_FRAMECHANGED).
+BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
+
+/// Key state of one virtual-key code; bit 0x8000 set while the key is down.
+SHORT GetAsyncKeyState(int virtual_key);
+
+#endif
+
+/// Runs the console-size command ("mode con: cols=W lines=H") and waits for it; result as
+/// std::system gives it. Windows runs it through the command interpreter.
+int run_console_command(const char* command);
+
+/// The name under which freopen reaches the console: "CON" on Windows, the controlling
+/// terminal elsewhere.
+const char* console_device_name();

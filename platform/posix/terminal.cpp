@@ -1,0 +1,85 @@
+// The console on Linux: standard output, and ANSI control sequences when it is a terminal.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/seam.h"
+
+namespace {
+
+// Handles are the file descriptor plus one, so that 0 stays distinct from a valid handle.
+HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd + 1)); }
+int fd_of(HANDLE h) { return static_cast<int>(reinterpret_cast<std::intptr_t>(h)) - 1; }
+
+bool is_terminal(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr && fd_of(h) >= 0 && isatty(fd_of(h)) == 1; }
+
+// Control sequences go through the same stdio stream as the text, so they land in order.
+void emit(const std::string& sequence) {
+    std::fwrite(sequence.data(), 1, sequence.size(), stdout);
+    std::fflush(stdout);
+}
+
+std::mutex cursor_mutex;
+CONSOLE_CURSOR_INFO cursor{25, TRUE};
+
+// Text must reach the terminal at once: the screen moves the cursor between pieces.
+struct Unbuffered {
+    Unbuffered() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
+} unbuffered;
+
+}  // namespace
+
+HANDLE GetStdHandle(DWORD which) {
+    if (which == STD_INPUT_HANDLE) return handle_of(0);
+    if (which == STD_OUTPUT_HANDLE) return handle_of(1);
+    if (which == STD_ERROR_HANDLE) return handle_of(2);
+    return INVALID_HANDLE_VALUE;
+}
+
+BOOL SetConsoleCursorPosition(HANDLE h, COORD where) {
+    if (!is_terminal(h) || where.X < 0 || where.Y < 0) return FALSE;
+    emit("\x1b[" + std::to_string(where.Y + 1) + ";" + std::to_string(where.X + 1) + "H");
+    return TRUE;
+}
+
+BOOL GetConsoleCursorInfo(HANDLE h, CONSOLE_CURSOR_INFO* info) {
+    if (!is_terminal(h) || info == nullptr) return FALSE;
+    std::lock_guard<std::mutex> lock(cursor_mutex);
+    *info = cursor;
+    return TRUE;
+}
+
+BOOL SetConsoleCursorInfo(HANDLE h, const CONSOLE_CURSOR_INFO* info) {
+    if (!is_terminal(h) || info == nullptr) return FALSE;
+    {
+        std::lock_guard<std::mutex> lock(cursor_mutex);
+        cursor = *info;
+    }
+    emit(info->bVisible ? "\x1b[?25h" : "\x1b[?25l");
+    return TRUE;
+}
+
+BOOL SetConsoleOutputCP(UINT code_page) {
+    // Terminals here speak UTF-8 already; other code pages are not offered.
+    return code_page == 65001 ? TRUE : FALSE;
+}
+
+int run_console_command(const char* command) {
+    int cols = 0;
+    int lines = 0;
+    char tail = 0;
+    if (command == nullptr ||
+        std::sscanf(command, "mode con: cols=%d lines=%d%c", &cols, &lines, &tail) != 2 || cols <= 0 || lines <= 0) {
+        return 1;
+    }
+    if (isatty(1) != 1) return 1;
+    // xterm's window-size request; terminals that do not allow it ignore it.
+    emit("\x1b[8;" + std::to_string(lines) + ";" + std::to_string(cols) + "t");
+    return 0;
+}
+
+const char* console_device_name() { return "/dev/tty"; }

@@ -1,0 +1,31 @@
+// Checks that the console shows UTF-8 lyrics: prints "Moonfall.lrc" whole, then "End".
+#include <cstdio>
+#include <string>
+
+#include "platform/seam.h"
+#include "platform/text_lines.h"
+
+namespace {
+
+void Fin(std::string s) { (void)std::freopen(s.c_str(), "r", stdin); }
+void Stopin() { (void)std::freopen(console_device_name(), "r", stdin); }
+void Stopout() { (void)std::freopen(console_device_name(), "w", stdout); }
+
+}  // namespace
+
+int main() {
+    SetConsoleOutputCP(65001);
+    Fin("Moonfall.lrc");
+    std::string s;
+    std::string ret;
+    // Text-mode rules on every platform: CR before LF dropped, Ctrl+Z ends the input.
+    while (read_text_line(stdin, s)) {
+        ret += s;
+        ret += '\n';
+    }
+    std::fwrite(ret.data(), 1, ret.size(), stdout);
+    Stopin();
+    Stopout();
+    std::fputs("End\n", stdout);
+    return 0;
+}
