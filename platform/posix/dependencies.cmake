@@ -1,0 +1,6 @@
+# Libraries of the real Linux layer.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(X11 REQUIRED)
+pkg_check_modules(GST REQUIRED IMPORTED_TARGET gstreamer-1.0)
+target_link_libraries(platform_posix PUBLIC PkgConfig::GST X11::X11 Threads::Threads)

@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "fake_test.h"
+#include "playback/media_commands.h"
+#include "playback/state.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// The media paths opened, in order.
+std::vector<std::string> opened_paths() {
+    std::vector<std::string> out;
+    for (const std::string& c : fake::media.commands()) {
+        if (c.rfind("open \"", 0) == 0) out.push_back(c.substr(6, c.find('"', 6) - 6));
+    }
+    return out;
+}
+
+void play_list_until(std::uint64_t end) {
+    fake::clock.end_at(end);
+    fake::run_until_end([] {
+        T.read("list3");
+        T.Play();
+    });
+}
+
+class PlaylistLoop : public FakeTest {};
+
+TEST_F(PlaylistLoop, SongThatPlaysToItsEndSendsTheseCommands) {
+    write_file("a.lrc", "[00:00.10]hello\n");
+    write_playlist({{"a.lrc", "a.wav"}});
+    fake::media.file("a.wav", 300);
+    play_list_until(400);
+
+    auto log = fake::media.log();
+    std::vector<std::string> texts = fake::media.commands();
+    auto pause = std::find(texts.begin(), texts.end(), "pause music1");
+    ASSERT_NE(pause, texts.end());
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(texts.begin(), texts.begin() + 3),
+                ElementsAre("open \"a.wav\" type mpegvideo alias music1", "play music1", "status \"music1\" length"));
+    for (auto it = texts.begin() + 3; it != pause; ++it) {
+        EXPECT_THAT(*it, ::testing::AnyOf("status \"music1\" position", "status music1 position"));
+    }
+    EXPECT_GE(log[static_cast<std::size_t>(pause - texts.begin())].time, 299u);  // at the end, not before
+    ASSERT_GE(texts.end() - pause, 3);
+    EXPECT_EQ(*(pause + 1), "close music1");
+    EXPECT_EQ(*(pause + 2), "open \"a.wav\" type mpegvideo alias music2");
+    EXPECT_EQ(fake::media.open_devices(), 1);  // only the song now playing
+    EXPECT_EQ(fake::console.err(), "");
+}
+
+TEST_F(PlaylistLoop, StartsWithTheSixthEntryAndWraps) {
+    std::vector<std::pair<std::string, std::string>> list;
+    for (int i = 0; i < 8; ++i) {
+        std::string media = "song" + std::to_string(i) + ".wav";
+        list.emplace_back("none.lrc", media);
+        fake::media.file(media, 100);
+    }
+    write_playlist(list);
+    play_list_until(1200);
+    auto paths = opened_paths();
+    ASSERT_GE(paths.size(), 9u);
+    EXPECT_THAT(std::vector<std::string>(paths.begin(), paths.begin() + 9),
+                ElementsAre("song5.wav", "song6.wav", "song7.wav", "song0.wav", "song1.wav", "song2.wav", "song3.wav",
+                            "song4.wav", "song5.wav"));
+}
+
+TEST_F(PlaylistLoop, ShortListStartsAtSixthEntryModuloItsSize) {
+    struct Case {
+        int size;
+        const char* first;
+    };
+    for (Case c : {Case{1, "song0.wav"}, Case{3, "song2.wav"}, Case{5, "song0.wav"}, Case{6, "song5.wav"}}) {
+        fake::reset_all();
+        reset_player_state();
+        std::vector<std::pair<std::string, std::string>> list;
+        for (int i = 0; i < c.size; ++i) {
+            list.emplace_back("none.lrc", "song" + std::to_string(i) + ".wav");
+            fake::media.file(list.back().second, 100);
+        }
+        write_playlist(list);
+        play_list_until(50);
+        ASSERT_FALSE(opened_paths().empty());
+        EXPECT_EQ(opened_paths().front(), c.first) << c.size << " entries";
+    }
+}
+
+TEST_F(PlaylistLoop, RefusedOpenIsReportedAndTheNextEntryTakesTheNextAlias) {
+    write_playlist({{"a.lrc", "a.wav"}, {"b.lrc", "b.wav"}, {"c.lrc", "gone.wav"}});
+    fake::media.file("a.wav", 100).file("b.wav", 100);
+    play_list_until(60);
+    EXPECT_THAT(fake::media.commands(),
+                ::testing::IsSupersetOf({"open \"gone.wav\" type mpegvideo alias music1",
+                                         "open \"a.wav\" type mpegvideo alias music2"}));
+    for (const std::string& c : fake::media.commands()) {
+        EXPECT_EQ(c.find("music1\" length"), std::string::npos);  // no length query for the failed one
+    }
+    EXPECT_EQ(fake::console.err(), "无法打开文件！\n");
+}
+
+TEST_F(PlaylistLoop, RefusedPlayClosesTheDeviceAtOnce) {
+    write_playlist({{"a.lrc", "a.wav"}});
+    fake::media.file("a.wav", 100).refuse_play("a.wav");
+    play_list_until(30);
+    auto texts = fake::media.commands();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(texts.begin(), texts.begin() + 3),
+                ElementsAre("open \"a.wav\" type mpegvideo alias music1", "play music1", "close music1"));
+    EXPECT_EQ(fake::console.err().substr(0, std::string("无法播放文件！\n").size()), "无法播放文件！\n");
+    EXPECT_LE(fake::media.open_devices(), 0);
+}
+
+TEST_F(PlaylistLoop, PathWithDoubleQuoteIsRefusedWithoutSendingIt) {
+    write_playlist({{"b.lrc", "b.wav"}, {"a.lrc", "x\" alias evil"}});  // starts with the second
+    fake::media.file("b.wav", 100);
+    play_list_until(30);
+    for (const std::string& c : fake::media.commands()) {
+        EXPECT_EQ(c.find("evil"), std::string::npos) << c;
+    }
+    EXPECT_EQ(opened_paths(), std::vector<std::string>{"b.wav"});
+    EXPECT_THAT(fake::media.commands(), ::testing::Contains("open \"b.wav\" type mpegvideo alias music2"));
+    EXPECT_EQ(fake::console.err(), "无法打开文件！\n");
+}
+
+TEST_F(PlaylistLoop, RefusedLengthIsReportedHeldTenSecondsAndCountsAsOver) {
+    write_playlist({{"b.lrc", "b.wav"}, {"a.lrc", "a b.wav"}});  // starts with the second
+    fake::media.file("a b.wav", 60000).refuse_length("a b.wav").file("b.wav", 60000);
+    play_list_until(10200);
+    EXPECT_NE(fake::console.out().find("What fuck!\na b.wav"), std::string::npos);
+    auto log = fake::media.log();
+    auto next = std::find_if(log.begin(), log.end(), [](const auto& e) { return e.command.rfind("open \"b.wav\"", 0) == 0; });
+    ASSERT_NE(next, log.end());
+    EXPECT_GE(next->time, 10000u);
+    EXPECT_LT(next->time, 10100u);
+    EXPECT_EQ(length_of_music, 60000);  // the next song's length
+}
+
+TEST_F(PlaylistLoop, EmptyPlaylistSendsNothingAndReturns) {
+    write_file("list3.txt", "only one line\n");
+    fake::clock.end_at(1000);
+    bool returned = fake::run_until_end([] {
+        T.read("list3");
+        T.Play();
+    });
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(fake::media.commands().empty());
+    EXPECT_EQ(T.pos, 5);
+}
+
+TEST_F(PlaylistLoop, LengthStaysZeroUntilASongStarts) {
+    write_playlist({{"b.lrc", "b.wav"}, {"a.lrc", "gone.wav"}});  // starts with the second
+    fake::media.file("b.wav", 700);
+    fake::clock.at(2, [] { EXPECT_EQ(length_of_music, 0); });
+    play_list_until(20);
+    EXPECT_EQ(length_of_music, 700);
+}
+
+}  // namespace
