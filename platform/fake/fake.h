@@ -48,6 +48,8 @@ void spawn(std::function<void()> fn);
 
 /// One line per notable effect of any fake, in order ("run mode con: ...", "alpha 100", ...).
 std::vector<std::string> journal();
+/// Appends one line to the journal (fakes, and tests marking their own steps).
+void note(const std::string& line);
 
 /// Scripted media devices: the MCI command interpreter of the tests.
 class Media {
