@@ -4,3 +4,6 @@ find_package(Threads REQUIRED)
 find_package(X11 REQUIRED)
 pkg_check_modules(GST REQUIRED IMPORTED_TARGET gstreamer-1.0)
 target_link_libraries(platform_posix PUBLIC PkgConfig::GST X11::X11 Threads::Threads)
+# The media layer asks an MP3 parser for its estimate of a file's length.
+pkg_check_modules(GST_BASE REQUIRED IMPORTED_TARGET gstreamer-base-1.0)
+target_link_libraries(platform_posix PUBLIC PkgConfig::GST_BASE)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/seam.h"
+#include "terminal_input.h"
 
 namespace {
 
@@ -83,3 +84,9 @@ int run_console_command(const char* command) {
 }
 
 const char* console_device_name() { return "/dev/tty"; }
+
+void end_process(int code) {
+    std::fflush(nullptr);
+    terminal_input::restore();
+    std::_Exit(code);
+}

@@ -1,4 +1,5 @@
 // The two seam functions that Windows has no single call for.
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/seam.h"
@@ -6,3 +7,8 @@
 int run_console_command(const char* command) { return std::system(command); }
 
 const char* console_device_name() { return "CON"; }
+
+void end_process(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}

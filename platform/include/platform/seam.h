@@ -124,6 +124,10 @@ SHORT GetAsyncKeyState(int virtual_key);
 /// std::system gives it. Windows runs it through the command interpreter.
 int run_console_command(const char* command);
 
+/// Ends the process with `code` at once: output flushed, the console given back its settings,
+/// and no static object destroyed, since detached threads may still be using them.
+[[noreturn]] void end_process(int code);
+
 /// The name under which freopen reaches the console: "CON" on Windows, the controlling
 /// terminal elsewhere.
 const char* console_device_name();

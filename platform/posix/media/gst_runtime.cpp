@@ -1,0 +1,39 @@
+// GStreamer is started on the first media command, not at program start, so a player that
+// never plays pays nothing; and it must stay silent because the terminal is the screen.
+#include "gst_runtime.h"
+
+#include <gst/gst.h>
+
+#include <mutex>
+
+namespace {
+
+// GStreamer's plugins report through GLib's log; a stray line would tear the lyric screen.
+// Only a fatal message, which ends the process anyway, still gets through.
+GLogWriterOutput quiet_writer(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+    if ((level & (G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL)) != 0) {
+        return g_log_writer_default(level, fields, count, data);
+    }
+    return G_LOG_WRITER_HANDLED;
+}
+
+std::once_flag started;
+bool ready = false;
+
+}  // namespace
+
+bool gstreamer_ready() {
+    std::call_once(started, [] {
+        g_log_set_writer_func(quiet_writer, nullptr, nullptr);
+        // A registry rebuild in a helper process would print that process's warnings
+        // straight onto our terminal; in-process they go through the writer above.
+        gst_registry_fork_set_enabled(FALSE);
+        ready = gst_init_check(nullptr, nullptr, nullptr) == TRUE;
+        if (ready) {
+            // GST_DEBUG in the user's environment would otherwise print onto the screen.
+            gst_debug_remove_log_function(gst_debug_log_default);
+            gst_debug_set_active(FALSE);
+        }
+    });
+    return ready;
+}

@@ -1,0 +1,34 @@
+// Opening the display once, and keeping Xlib's default error handling from ending the player.
+#include "x11_connection.h"
+
+#include "../x11_session.h"
+
+namespace posix_x11 {
+
+namespace {
+
+// One lock around every Xlib call: simpler than XInitThreads, and the watchers only poll.
+std::mutex display_mutex;
+bool tried = false;
+Display* opened = nullptr;
+
+// The default handler exits on any protocol error; a terminal window that went away must
+// only make the window calls fail.
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+Connection::Connection() : lock_(display_mutex), display_(nullptr) {
+    if (!tried) {
+        tried = true;
+        opened = XOpenDisplay(nullptr);
+        if (opened != nullptr) XSetErrorHandler(ignore_error);
+    }
+    display_ = opened;
+}
+
+Atom Connection::atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+bool available() { return Connection().display() != nullptr; }
+
+}  // namespace posix_x11

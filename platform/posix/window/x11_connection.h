@@ -1,0 +1,25 @@
+// The one connection to the X server that the window and key calls share.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <mutex>
+
+namespace posix_x11 {
+
+/// Exclusive use of the display for as long as it lives; opens it on first use.
+class Connection {
+public:
+    /// Takes the lock around all Xlib use, opening the display once if it is not yet open.
+    Connection();
+    /// The display, or null when none could be opened.
+    Display* display() const { return display_; }
+    /// An atom by name, created on the server if it does not exist yet.
+    Atom atom(const char* name) const;
+
+private:
+    std::lock_guard<std::mutex> lock_;
+    Display* display_;
+};
+
+}  // namespace posix_x11

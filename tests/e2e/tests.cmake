@@ -1,0 +1,27 @@
+# End-to-end tests: the real programs driven from outside.
+
+# ---- X11: the console window and the keymap (Xvfb, openbox, xterm) --------------------------
+foreach(x11_check opacity topmost frame next_song)
+  add_test(NAME e2e_x11_${x11_check}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x11_player.sh ${x11_check} $<TARGET_FILE:lyricdeck>)
+  set_tests_properties(e2e_x11_${x11_check} PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;x11")
+endforeach()
+
+# The layer's window calls and keymap on their own, against a window the test makes.
+add_executable(x11_window_tests ${CMAKE_CURRENT_LIST_DIR}/x11_window_test.cpp)
+target_link_libraries(x11_window_tests PRIVATE platform_posix GTest::gtest_main)
+add_test(NAME e2e_x11_window_calls
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x11_window_test.sh $<TARGET_FILE:x11_window_tests>)
+set_tests_properties(e2e_x11_window_calls PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;x11")
+# ---- end of X11 -----------------------------------------------------------------------------
+
+# ---- tmux: the programs in a 45 x 4 terminal without X, keys from the terminal ---------------
+foreach(tmux_check lyrics_screen missing_media terminal_keys terminal_mode)
+  add_test(NAME e2e_tmux_${tmux_check}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_${tmux_check}.sh $<TARGET_FILE:lyricdeck>)
+  set_tests_properties(e2e_tmux_${tmux_check} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
+endforeach()
+add_test(NAME e2e_tmux_textprobe
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_textprobe.sh $<TARGET_FILE:textprobe>)
+set_tests_properties(e2e_tmux_textprobe PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
+# ---- end of tmux ------------------------------------------------------------------------------

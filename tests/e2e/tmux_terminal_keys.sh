@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Hotkeys typed into the terminal when there is no X: Ctrl+Right / Ctrl+Left in the encodings
+# terminals use switch the song, plain keys do not, Ctrl+M (Enter) toggles the frame layout
+# once per press, and Ctrl+C ends the player with the terminal as it was.
+# Usage: tmux_terminal_keys.sh PATH_TO_LYRICDECK
+set -euo pipefail
+player=$(readlink -f "${1:?path to lyricdeck}")
+source "$(dirname "$0")/tmux_lib.sh"
+
+# Three long songs, each with one line shown at once; playback starts at entry 2.
+for n in 0 1 2; do
+  printf '[00:00.10]song %s\n' "$n" >"$work/s$n.lrc"
+  write_wav "$work/s$n.wav" 30000
+done
+write_playlist s0.lrc s0.wav s1.lrc s1.wav s2.lrc s2.wav
+song() { rows '' "   song $1" '' ''; }
+
+start_pane player "trap : INT; stty -g >before; '$player'; echo \$? >rc; stty -g >after; exec sleep 60"
+wait_picture player "$(song 2)" 15000
+
+# how the key is sent | song shown afterwards
+cases=(
+  "key C-Right|0"
+  "hex 1b 5b 31 3b 35 43|1"
+  "hex 1b 4f 63|2"
+  "hex 1b 5b 35 43|0"
+  "key C-Left|2"
+  "hex 1b 5b 31 3b 35 44|1"
+  "hex 1b 4f 64|0"
+  "hex 1b 5b 35 44|2"
+)
+send() {
+  case $1 in
+    key\ *) tm send-keys -t player "${1#key }" ;;
+    hex\ *) read -ra bytes <<<"${1#hex }"; tm send-keys -t player -H "${bytes[@]}" ;;
+  esac
+}
+for entry in "${cases[@]}"; do
+  how=${entry%|*}
+  send "$how"
+  expected=$(song "${entry#*|}")
+  wait_picture player "$expected" 5000
+  # The switch looks at the keys again 1000 ms later: one press must not count twice.
+  sleep 1.1
+  [[ $(picture player) == "$expected" ]] || fail "$how switched more than once"
+  echo "ok: $how"
+done
+
+# Keys that are not hotkeys: the arrows without Ctrl, Ctrl+Shift+Right, and plain text. The song
+# stays and nothing is echoed.
+tm send-keys -t player Right Left
+tm send-keys -t player -H 1b 5b 31 3b 36 43
+tm send-keys -t player -l 'hello'
+sleep 0.5
+picture=$(picture player)
+[[ $picture == "$(song 2)" ]] || fail "plain keys changed the picture to: $picture"
+
+# Ctrl+M hides the frame, which gives the window one more row: the line moves down one row.
+# A second press 600 ms later (the hotkey waits 500 ms) brings it back.
+tm send-keys -t player C-m
+wait_picture player "$(rows '' '' '   song 2' '')" 2000
+sleep 0.6
+[[ $(picture player) == "$(rows '' '' '   song 2' '')" ]] || fail "one Ctrl+M acted twice"
+tm send-keys -t player Enter
+wait_picture player "$(song 2)" 2000
+echo "ok: Ctrl+M"
+
+tm send-keys -t player C-c
+wait_until 5000 test -s "$work/after" || fail "Ctrl+C did not end the player"
+[[ $(cat "$work/rc") == 130 ]] || fail "exit status $(cat "$work/rc") after Ctrl+C, expected 130"
+[[ $(cat "$work/after") == "$(cat "$work/before")" ]] || fail "terminal settings differ after Ctrl+C"
+[[ $(tm display -p -t player '#{cursor_flag}') == 1 ]] || fail "the cursor is still hidden after Ctrl+C"
+echo "PASS"

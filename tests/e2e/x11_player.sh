@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Drives the real player in an xterm under Xvfb and openbox, and checks what the window
+# manager and the screen show after the hotkeys.
+# Usage: x11_player.sh CHECK PATH_TO_LYRICDECK   (CHECK: opacity, topmost, frame, next_song)
+set -euo pipefail
+
+check=${1:?check name}
+player=${2:?path to lyricdeck}
+
+# shellcheck source=x11_lib.sh
+source "$(dirname "$0")/x11_lib.sh"
+require_tools Xvfb openbox xterm xdotool xprop ps
+
+# A hold of 100 ms: the player looks at the keys every 10 ms.
+press() {
+  xdotool keydown ctrl keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1" keyup ctrl
+}
+
+# The player ignores a second press of the same hotkey within 500 ms of the first.
+past_lock_out() { sleep 0.6; }
+
+# --- the X server and the window manager
+start_xvfb
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+children+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 10 wm_running || fail "openbox did not start"
+
+# --- a short playlist: two silent songs; playback starts at the sixth entry, which in a
+# list of two is the second ("bravo")
+write_wav() {
+  local file=$1 seconds=$2 rate=8000
+  local size=$((seconds * rate))
+  le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
+  {
+    printf 'RIFF'; le32 $((36 + size)); printf 'WAVEfmt '
+    le32 16; printf '\x01\x00\x01\x00'; le32 "$rate"; le32 "$rate"; printf '\x01\x00\x08\x00'
+    printf 'data'; le32 "$size"
+    head -c "$size" /dev/zero | tr '\0' '\200'
+  } >"$file"
+}
+cd "$work"
+write_wav alpha.wav 30
+write_wav bravo.wav 30
+printf '[00:00.20]alpha opens\n[00:01.00]alpha goes on\n' >alpha.lrc
+printf '[00:00.20]bravo opens\n[00:01.00]bravo goes on\n' >bravo.lrc
+printf 'alpha.lrc\nalpha.wav\nbravo.lrc\nbravo.wav\n' >list3.txt
+
+# --- the player in its terminal; the terminal logs what the player writes
+title="lyricdeck-e2e-$$"
+xterm -T "$title" -geometry 45x4+0+0 -xrm 'XTerm*allowWindowOps: true' -l -lf "$work/screen.log" \
+  -e sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/player.pid" "$player" >"$work/xterm.log" 2>&1 &
+children+=($!)
+wait_until 10 test -s "$work/player.pid" || fail "xterm did not start the player"
+others+=("$(cat "$work/player.pid")")
+
+window=""
+find_window() { window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$window" ]; }
+wait_until 10 find_window || fail "the player's terminal window did not appear"
+
+property() { xprop -id "$window" "$1" 2>/dev/null; }
+has_opacity() { property _NET_WM_WINDOW_OPACITY | grep -q "= $((0x64646464))\$"; }
+is_above() { property _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE'; }
+not_above() { property _NET_WM_STATE | grep -q '^_NET_WM_STATE(ATOM) =' && ! is_above; }
+frameless() { property _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$'; }
+framed() { property _NET_FRAME_EXTENTS | grep -q '= [0-9]' && ! frameless; }
+
+# Opacity is the player's first act: once it shows, the hotkey watchers run.
+wait_until 10 has_opacity || fail "opacity 0x64646464 not set at start: $(property _NET_WM_WINDOW_OPACITY)"
+
+case "$check" in
+  opacity)
+    ;;
+  topmost)
+    not_above || fail "the window starts above others: $(property _NET_WM_STATE)"
+    press t
+    wait_until 5 is_above || fail "Ctrl+T did not put the window above others: $(property _NET_WM_STATE)"
+    past_lock_out
+    press t
+    wait_until 5 not_above || fail "a second Ctrl+T did not take the window down: $(property _NET_WM_STATE)"
+    ;;
+  frame)
+    wait_until 5 framed || fail "the window starts without a frame: $(property _NET_FRAME_EXTENTS)"
+    press m
+    wait_until 5 frameless || fail "Ctrl+M did not remove the frame: $(property _NET_FRAME_EXTENTS)"
+    past_lock_out
+    press m
+    wait_until 5 framed || fail "a second Ctrl+M did not restore the frame: $(property _NET_FRAME_EXTENTS)"
+    ;;
+  next_song)
+    shows() { grep -aq "$1" "$work/screen.log"; }
+    wait_until 15 shows 'bravo opens' ||
+      fail "the first song's lyrics never appeared (is media playback available?): $(tr -c '[:print:]\n' '.' <"$work/screen.log" | tail -c 300)"
+    shows 'alpha' && fail "the second entry showed before any key was pressed"
+    # The keys go to another window: the hotkeys must not depend on the focus.
+    xterm -T "other-$$" -geometry 20x4+300+200 -e sleep 600 >"$work/other.log" 2>&1 &
+    children+=($!)
+    other=""
+    find_other() { other=$(xdotool search --name "^other-$$\$" 2>/dev/null | head -n1) && [ -n "$other" ]; }
+    wait_until 10 find_other || fail "the second terminal did not appear"
+    focused_other() { xdotool windowactivate "$other" 2>/dev/null; [ "$(xdotool getactivewindow 2>/dev/null)" = "$other" ]; }
+    wait_until 5 focused_other || fail "could not give the focus to the second terminal"
+    press Right
+    wait_until 10 shows 'alpha opens' || fail "Ctrl+Right with the focus elsewhere did not switch to the next song"
+    ;;
+  *)
+    fail "unknown check '$check'"
+    ;;
+esac
+echo "PASS: $check"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the window-call and keymap tests of the posix layer against a private Xvfb.
+# Usage: x11_window_test.sh PATH_TO_TEST_PROGRAM [gtest arguments]
+set -euo pipefail
+program=${1:?path to the test program}
+shift
+
+# shellcheck source=x11_lib.sh
+source "$(dirname "$0")/x11_lib.sh"
+require_tools Xvfb xdotool ps
+start_xvfb
+"$program" "$@"

@@ -1,0 +1,9 @@
+# The real Linux media layer (GStreamer), without the core: real files, real time.
+add_executable(posix_media_tests
+  ${CMAKE_CURRENT_LIST_DIR}/media_test_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media_gst_helpers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media_commands_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media_timing_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media_resources_test.cpp)
+target_link_libraries(posix_media_tests PRIVATE platform_posix GTest::gtest_main Threads::Threads)
+gtest_discover_tests(posix_media_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
