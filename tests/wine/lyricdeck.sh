@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# lyricdeck.exe under Wine: a missing file is reported and skipped, the next song plays with its
+# lyrics, and the media commands that reach Wine's media layer are the expected texts in order.
+# Wine's +mci trace channel shows every command string and whether a device took it.
+set -euo pipefail
+exe=$1/lyricdeck.exe
+source "$(dirname "$0")/wine_env.sh" "$2"
+[ -f "$exe" ] || { echo "no $exe: build the Windows programs first" >&2; exit 1; }
+
+work=$run_dir/lyricdeck
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+# A silent PCM WAV (8 kHz, mono, 16 bit) of $2 seconds.
+write_wav() {
+  local data=$(($2 * 16000))
+  le32() { printf "$(printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"; }
+  {
+    printf 'RIFF'; le32 $((data + 36)); printf 'WAVEfmt '
+    printf '\x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00'
+    printf 'data'; le32 "$data"
+    head -c "$data" /dev/zero
+  } >"$1"
+}
+
+# Playback starts at the sixth entry: its media file is missing, the seventh is real.
+{
+  for n in one two three four five; do printf '%s.lrc\r\n%s.wav\r\n' "$n" "$n"; done
+  printf 'six.lrc\r\nmissing.wav\r\nseven.lrc\r\nseven.wav\r\neight.lrc\r\neight.wav\r\n'
+} >list3.txt
+printf '[00:00.10]Nobody hears the sixth song\r\n' >six.lrc
+printf '%s\r\n' '[ti:Seven]' '[00:00.30]Lanterns wake along the pier' \
+  '[00:00.90]Bells count the tide back in' '[00:01.50]Morning finds the harbour still' >seven.lrc
+write_wav seven.wav 3
+printf '[00:00.20]The eighth song\r\n' >eight.lrc
+write_wav eight.wav 3
+
+lines=('Lanterns wake along the pier' 'Bells count the tide back in' 'Morning finds the harbour still')
+
+start=$SECONDS
+WINEDEBUG=-all,+mci timeout -k 5 60 wine "$exe" </dev/null >out 2>err &
+player=$!
+trap 'kill "$player" 2>/dev/null || true' EXIT
+
+# The player never ends by itself: stop it a second after the last lyric line, or at a deadline.
+while [ $((SECONDS - start)) -lt 30 ]; do
+  grep -qF "${lines[2]}" out && { sleep 1; break; }
+  kill -0 "$player" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$player" 2>/dev/null; then
+  kill "$player"
+  wait "$player" 2>/dev/null || true
+else
+  wait "$player" && status=0 || status=$?
+  fail "lyricdeck.exe ended by itself (status $status): it should play without end"
+fi
+trap - EXIT
+echo "ran for $((SECONDS - start)) s"
+
+# Each command as the player sent it, marked "+" when a device took it (its verb line follows).
+awk '
+  function flush() { if (cmd != "") print (taken ? "+ " : "- ") cmd; cmd = ""; taken = 0 }
+  /trace:mci:mciSendStringW \(L"/ {
+    flush()
+    s = $0; sub(/.*mciSendStringW \(L"/, "", s); sub(/", [0-9A-Fa-f]+, [0-9]+, [0-9A-Fa-f]+\)$/, "", s)
+    gsub(/\\"/, "\"", s); cmd = s; next
+  }
+  /trace:mci:mciSendStringW verb=/ { taken = 1 }
+  END { flush() }' err >commands
+
+# Wine opens an unknown alias by itself ("open ALIAS wait"): not a command of the player.
+grep -v -E '^[-+] open [^ "]+ wait$' commands >sent || true
+sed -n 's/^+ //p' sent >taken
+
+expected_start=(
+  'open "missing.wav" type mpegvideo alias music1'
+  'open "seven.wav" type mpegvideo alias music2'
+  'play music2'
+  'status "music2" length'
+)
+head -n ${#expected_start[@]} taken >taken_start
+if ! diff <(printf '%s\n' "${expected_start[@]}") taken_start >&2; then
+  fail "the media layer did not get the expected commands first (diff above: expected, got)"
+fi
+
+# Then only position queries: the quoted one, each followed by the unquoted one (once more while
+# the lyrics are shown), until the player was stopped.
+shape=$(tail -n +$((${#expected_start[@]} + 1)) taken | awk '
+  $0 == "status \"music2\" position" { printf "Q"; next }
+  $0 == "status music2 position" { printf "U"; next }
+  { printf "X" }')
+if ! [[ $shape =~ ^(QUU?)+Q?$ ]]; then
+  fail "after the length query the commands were not position queries in pairs: $shape"
+  tail -n +$((${#expected_start[@]} + 1)) taken | grep -v 'position$' | head >&2
+fi
+if [ "${#shape}" -lt 20 ]; then
+  fail "only ${#shape} position queries: the seventh song was not followed while it played"
+fi
+
+# Nothing was played or measured for the file that could not be opened.
+if grep -E '^[-+] (play music1|status "?music1"? length)$' sent >&2; then
+  fail "the player went on with the media file that could not be opened"
+fi
+
+# The length reply proves that the alias names the 3 s WAV; rising positions, that it plays.
+replies=$(grep -o 'trace:mci:mciSendStringW => 2/ 0 (L"[0-9]*")' err | grep -o '[0-9]*")$' | tr -d '")')
+length=$(awk -v n=$(grep -n -m1 -F 'status \"music2\" length' err | cut -d: -f1) 'NR > n && /=> 2\/ 0 \(L"/ { sub(/.*\(L"/, ""); sub(/"\).*/, ""); print; exit }' err)
+[ "$length" = 3000 ] || fail "the length of seven.wav was reported as '$length', not 3000"
+highest=$(sort -n <<<"$replies" | grep -vx 3000 | tail -n 1)
+[ "${highest:-0}" -ge 1500 ] || fail "the position never passed the last lyric line (highest: ${highest:-none})"
+
+# The error message comes after the failed open and before the next song is opened.
+message_at=$(grep -n -m1 -F '无法打开文件！' err | cut -d: -f1 || true)
+first_open=$(grep -n -m1 -F 'alias music1"' err | cut -d: -f1 || true)
+second_open=$(grep -n -m1 -F 'alias music2"' err | cut -d: -f1 || true)
+if [ -z "$message_at" ]; then
+  fail "no \"无法打开文件！\" on standard error"
+elif ! [ "${first_open:-0}" -lt "$message_at" ] || ! [ "$message_at" -lt "${second_open:-0}" ]; then
+  fail "\"无法打开文件！\" came at line $message_at of standard error, not between the two opens"
+fi
+if grep -q '无法播放文件' err; then
+  fail "seven.wav could not be played"
+fi
+
+# The lyric lines on standard output, in order; none of the song that could not be opened.
+previous=-1
+for line in "${lines[@]}"; do
+  at=$(grep -b -o -m1 -F "$line" out | head -n 1 | cut -d: -f1 || true)
+  if [ -z "$at" ]; then
+    fail "lyric line \"$line\" never shown"
+  elif [ "$at" -le "$previous" ]; then
+    fail "lyric line \"$line\" shown before the line that comes before it"
+  else
+    previous=$at
+  fi
+done
+grep -q 'Nobody hears' out && fail "lyrics of the song whose media file is missing were shown"
+grep -q 'What fuck' out && fail "the length query failed"
+
+[ "$failures" -eq 0 ] || { echo "standard output:" >&2; od -c out | tail -n 20 >&2; exit 1; }
+echo "lyricdeck.exe under Wine: missing file reported, next song played with its lyrics, $(wc -l <taken) commands taken as expected"

@@ -1,0 +1,21 @@
+# Sourced by the Wine checks: a throw-away Wine set-up under the folder given as $1.
+run_dir=$1
+export HOME="$run_dir/home"
+export WINEPREFIX="$run_dir/prefix"
+# Wine leaves its server folder in TMPDIR: keep it in the run folder, which cleanup removes.
+export TMPDIR="$run_dir/tmp"
+export WINEDEBUG=-all
+# No Mono or Gecko installers and no menu entries: none of them is needed by a console program.
+# No PulseAudio driver either: sound goes to ALSA's null device on every machine alike.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winepulse.drv="
+export LANG=C.UTF-8
+unset LC_ALL DISPLAY WAYLAND_DISPLAY
+
+command -v wine >/dev/null || { echo "wine is not installed (scripts/setup installs it)" >&2; exit 1; }
+
+# Prints a failure and remembers it; the check goes on so that one run shows every fault.
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
