@@ -7,3 +7,8 @@ add_executable(posix_media_tests
   ${CMAKE_CURRENT_LIST_DIR}/media_resources_test.cpp)
 target_link_libraries(posix_media_tests PRIVATE platform_posix GTest::gtest_main Threads::Threads)
 gtest_discover_tests(posix_media_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+
+# The terminal's key bytes, decoded without a terminal.
+add_executable(terminal_keys_tests ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp)
+target_link_libraries(terminal_keys_tests PRIVATE platform_posix GTest::gtest_main)
+gtest_discover_tests(terminal_keys_tests DISCOVERY_TIMEOUT 30)
