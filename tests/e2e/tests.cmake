@@ -25,3 +25,7 @@ add_test(NAME e2e_tmux_textprobe
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_textprobe.sh $<TARGET_FILE:textprobe>)
 set_tests_properties(e2e_tmux_textprobe PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
 # ---- end of tmux ------------------------------------------------------------------------------
+
+# Start-up with a locale that is not installed.
+add_test(NAME e2e_unknown_locale COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/unknown_locale.sh $<TARGET_FILE:lyricdeck>)
+set_tests_properties(e2e_unknown_locale PROPERTIES TIMEOUT 30 LABELS "e2e")
