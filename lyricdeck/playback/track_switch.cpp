@@ -28,20 +28,23 @@ void switch_track(void (Song_List::*move)(int)) {
     Sleep(1000);
 }
 
+// `pos` moved `x` entries forward or back within `n` entries, in unsigned 64-bit arithmetic:
+// n is added first so going back never goes below zero, and the final mod n also brings a
+// start index beyond the list back into it.
+int moved(int pos, int x, std::uint64_t n, bool forward) {
+    const std::uint64_t step = static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) % n;
+    const std::uint64_t from = n + static_cast<std::uint64_t>(static_cast<std::int64_t>(pos));
+    return static_cast<int>((forward ? from + step : from - step) % n);
+}
+
 }  // namespace
 
 void Song_List::add(int x) {
-    const std::uint64_t n = vec.size();
-    if (n == 0) return;
-    const std::uint64_t step = static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) % n;
-    pos = static_cast<int>((n + static_cast<std::uint64_t>(static_cast<std::int64_t>(pos)) + step) % n);
+    if (!vec.empty()) pos = moved(pos, x, vec.size(), true);
 }
 
 void Song_List::del(int x) {
-    const std::uint64_t n = vec.size();
-    if (n == 0) return;
-    const std::uint64_t step = static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) % n;
-    pos = static_cast<int>((n + static_cast<std::uint64_t>(static_cast<std::int64_t>(pos)) - step) % n);
+    if (!vec.empty()) pos = moved(pos, x, vec.size(), false);
 }
 
 void track_switch_cycle() {

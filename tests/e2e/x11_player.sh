@@ -31,20 +31,10 @@ wait_until 10 wm_running || fail "openbox did not start"
 
 # --- a short playlist: two silent songs; playback starts at the sixth entry, which in a
 # list of two is the second ("bravo")
-write_wav() {
-  local file=$1 seconds=$2 rate=8000
-  local size=$((seconds * rate))
-  le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
-  {
-    printf 'RIFF'; le32 $((36 + size)); printf 'WAVEfmt '
-    le32 16; printf '\x01\x00\x01\x00'; le32 "$rate"; le32 "$rate"; printf '\x01\x00\x08\x00'
-    printf 'data'; le32 "$size"
-    head -c "$size" /dev/zero | tr '\0' '\200'
-  } >"$file"
-}
+source "$(dirname "$0")/../support/silent_wav.sh"
 cd "$work"
-write_wav alpha.wav 30
-write_wav bravo.wav 30
+write_wav alpha.wav 30000
+write_wav bravo.wav 30000
 printf '[00:00.20]alpha opens\n[00:01.00]alpha goes on\n' >alpha.lrc
 printf '[00:00.20]bravo opens\n[00:01.00]bravo goes on\n' >bravo.lrc
 printf 'alpha.lrc\nalpha.wav\nbravo.lrc\nbravo.wav\n' >list3.txt

@@ -3,26 +3,11 @@
 # lyrics, and the media commands that reach Wine's media layer are the expected texts in order.
 # Wine's +mci trace channel shows every command string and whether a device took it.
 set -euo pipefail
-exe=$1/lyricdeck.exe
 source "$(dirname "$0")/wine_env.sh" "$2"
-[ -f "$exe" ] || { echo "no $exe: build the Windows programs first" >&2; exit 1; }
-
-work=$run_dir/lyricdeck
-rm -rf "$work"
-mkdir -p "$work"
+start_check "$1/lyricdeck.exe" lyricdeck
 cd "$work"
 
-# A silent PCM WAV (8 kHz, mono, 16 bit) of $2 seconds.
-write_wav() {
-  local data=$(($2 * 16000))
-  le32() { printf "$(printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"; }
-  {
-    printf 'RIFF'; le32 $((data + 36)); printf 'WAVEfmt '
-    printf '\x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00'
-    printf 'data'; le32 "$data"
-    head -c "$data" /dev/zero
-  } >"$1"
-}
+source "$(dirname "$0")/../support/silent_wav.sh"
 
 # Playback starts at the sixth entry: its media file is missing, the seventh is real.
 {
@@ -32,9 +17,9 @@ write_wav() {
 printf '[00:00.10]Nobody hears the sixth song\r\n' >six.lrc
 printf '%s\r\n' '[ti:Seven]' '[00:00.30]Lanterns wake along the pier' \
   '[00:00.90]Bells count the tide back in' '[00:01.50]Morning finds the harbour still' >seven.lrc
-write_wav seven.wav 3
+write_wav seven.wav 3000
 printf '[00:00.20]The eighth song\r\n' >eight.lrc
-write_wav eight.wav 3
+write_wav eight.wav 3000
 
 lines=('Lanterns wake along the pier' 'Bells count the tide back in' 'Morning finds the harbour still')
 

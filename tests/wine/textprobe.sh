@@ -2,12 +2,8 @@
 # textprobe.exe under Wine: the lyrics come out byte for byte, and "End" goes to the console,
 # not to the redirected standard output.
 set -euo pipefail
-exe=$1/textprobe.exe
 source "$(dirname "$0")/wine_env.sh" "$2"
-[ -f "$exe" ] || { echo "no $exe: build the Windows programs first" >&2; exit 1; }
-
-work=$run_dir/textprobe
-rm -rf "$work"
+start_check "$1/textprobe.exe" textprobe
 mkdir -p "$work/crlf" "$work/lf"
 
 # Many scripts and an emoji, CR LF line ends as a Windows editor saves them.

@@ -13,6 +13,15 @@ unset LC_ALL DISPLAY WAYLAND_DISPLAY
 
 command -v wine >/dev/null || { echo "wine is not installed (scripts/setup installs it)" >&2; exit 1; }
 
+# The program under test ($1, a path) and an empty work folder $run_dir/$2, as $exe and $work.
+start_check() {
+  exe=$1
+  [ -f "$exe" ] || { echo "no $exe: build the Windows programs first" >&2; exit 1; }
+  work=$run_dir/$2
+  rm -rf "$work"
+  mkdir -p "$work"
+}
+
 # Prints a failure and remembers it; the check goes on so that one run shows every fault.
 failures=0
 fail() {

@@ -27,16 +27,8 @@ Window window_from_environment() {
     return static_cast<Window>(id);
 }
 
-bool has_property(Display* display, Window window, Atom property) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const int status =
-        XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
-    if (data != nullptr) XFree(data);
-    return status == Success && type != None;
+bool has_property(const posix_x11::Connection& x, Window window, Atom property) {
+    return x.property(window, property, 0).type != None;
 }
 
 // Window managers read their hints from the client's top-level window; some terminals name
@@ -47,7 +39,7 @@ Window top_level(const posix_x11::Connection& x, Window start) {
     const Atom wm_state = x.atom("WM_STATE");
     Window window = start;
     for (;;) {
-        if (has_property(display, window, wm_state) || has_property(display, window, XA_WM_CLASS)) return window;
+        if (has_property(x, window, wm_state) || has_property(x, window, XA_WM_CLASS)) return window;
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;

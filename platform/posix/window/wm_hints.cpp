@@ -27,23 +27,15 @@ struct SavedFrameHint {
     std::vector<long> fields;
 } before_hidden;
 
-void save_frame_hint(Display* display, Window window, Atom property) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
+void save_frame_hint(const posix_x11::Connection& x, Window window, Atom property) {
+    posix_x11::Connection::Property hint = x.property(window, property, motif_field_count);
     before_hidden = SavedFrameHint{};
     before_hidden.saved = true;
-    if (XGetWindowProperty(display, window, property, 0, motif_field_count, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success &&
-        type != None && format == 32) {
-        // Xlib hands format-32 data back as longs.
-        const long* fields = reinterpret_cast<const long*>(data);
-        before_hidden.type = type;
-        before_hidden.fields.assign(fields, fields + count);
+    // Only a hint made of 32-bit fields can be written back as it was.
+    if (hint.type != None && hint.format == 32) {
+        before_hidden.type = hint.type;
+        before_hidden.fields = std::move(hint.fields);
     }
-    if (data != nullptr) XFree(data);
 }
 
 }  // namespace
@@ -92,7 +84,7 @@ void set_framed(Window window, bool framed) {
     if (x.display() == nullptr) return;
     const Atom property = x.atom("_MOTIF_WM_HINTS");
     if (!framed) {
-        if (!before_hidden.saved) save_frame_hint(x.display(), window, property);
+        if (!before_hidden.saved) save_frame_hint(x, window, property);
         const long fields[motif_field_count] = {motif_decorations_flag, 0, 0, 0, 0};
         XChangeProperty(x.display(), window, property, property, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(fields), motif_field_count);

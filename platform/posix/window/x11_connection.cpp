@@ -29,6 +29,23 @@ Connection::Connection() : lock_(display_mutex), display_(nullptr) {
 
 Atom Connection::atom(const char* name) const { return XInternAtom(display_, name, False); }
 
+Connection::Property Connection::property(Window window, Atom name, long max_fields) const {
+    Property out;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, name, 0, max_fields, False, AnyPropertyType, &out.type, &out.format, &count,
+                           &after, &data) != Success) {
+        out.type = None;
+    } else if (out.format == 32 && data != nullptr) {
+        // Xlib hands format-32 data back as longs.
+        const long* fields = reinterpret_cast<const long*>(data);
+        out.fields.assign(fields, fields + count);
+    }
+    if (data != nullptr) XFree(data);
+    return out;
+}
+
 bool available() { return Connection().display() != nullptr; }
 
 }  // namespace posix_x11

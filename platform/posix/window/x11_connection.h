@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <mutex>
+#include <vector>
 
 namespace posix_x11 {
 
@@ -16,6 +17,15 @@ public:
     Display* display() const { return display_; }
     /// An atom by name, created on the server if it does not exist yet.
     Atom atom(const char* name) const;
+
+    /// Reads up to `max_fields` 32-bit fields of a window property; `type` is None when the
+    /// window has no such property (or no longer exists).
+    struct Property {
+        Atom type = None;
+        int format = 0;
+        std::vector<long> fields;
+    };
+    Property property(Window window, Atom name, long max_fields) const;
 
 private:
     std::lock_guard<std::mutex> lock_;
