@@ -1,10 +1,20 @@
 // The playlist loop: one song after another, without end.
 #include "display/lyric_display.h"
 #include "playback/media_commands.h"
+#include "platform/seam.h"
 #include "playback/state.h"
+
+namespace {
+
+// After a refused open or play: long enough to read the message before the screen is cleared,
+// and a list of files that all fail no longer spins a core.
+constexpr DWORD failed_song_hold_ms = 1000;
+
+}  // namespace
 
 void MP3_with_LRC::play() {
     if (!m.play()) {
+        Sleep(failed_song_hold_ms);
         return;
     }
     now_lrc = l;

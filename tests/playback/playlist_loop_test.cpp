@@ -93,7 +93,7 @@ TEST_F(PlaylistLoop, ShortListStartsAtSixthEntryModuloItsSize) {
 TEST_F(PlaylistLoop, RefusedOpenIsReportedAndTheNextEntryTakesTheNextAlias) {
     write_playlist({{"a.lrc", "a.wav"}, {"b.lrc", "b.wav"}, {"c.lrc", "gone.wav"}});
     fake::media.file("a.wav", 100).file("b.wav", 100);
-    play_list_until(60);
+    play_list_until(1060);
     EXPECT_THAT(fake::media.commands(),
                 ::testing::IsSupersetOf({"open \"gone.wav\" type mpegvideo alias music1",
                                          "open \"a.wav\" type mpegvideo alias music2"}));
@@ -101,6 +101,30 @@ TEST_F(PlaylistLoop, RefusedOpenIsReportedAndTheNextEntryTakesTheNextAlias) {
         EXPECT_EQ(c.find("music1\" length"), std::string::npos);  // no length query for the failed one
     }
     EXPECT_EQ(fake::console.err(), "无法打开文件！\n");
+}
+
+TEST_F(PlaylistLoop, RefusedSongsHoldTheLoopOneSecondAndTheirMessageStaysUntilThen) {
+    // Refused open (missing file) and refused play both hold; nothing is sent in between.
+    write_playlist({{"a.lrc", "gone1.wav"}, {"b.lrc", "noplay.wav"}, {"c.lrc", "gone3.wav"}});
+    fake::media.file("noplay.wav", 100).refuse_play("noplay.wav");
+    // Nothing is drawn over the message while the loop holds.
+    std::string out_at_10, out_at_990, err_at_990;
+    fake::clock.at(10, [&] { out_at_10 = fake::console.out(); });
+    fake::clock.at(990, [&] { out_at_990 = fake::console.out(); err_at_990 = fake::console.err(); });
+    play_list_until(3500);
+
+    std::vector<std::uint64_t> open_times;
+    for (const auto& e : fake::media.log()) {
+        if (e.command.rfind("open ", 0) == 0) open_times.push_back(e.time);
+    }
+    ASSERT_GE(open_times.size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_GE(open_times[i] - open_times[i - 1], 1000u) << "open " << i;
+        EXPECT_LT(open_times[i] - open_times[i - 1], 1100u) << "open " << i;
+    }
+    EXPECT_THAT(opened_paths(), ::testing::IsSupersetOf({"gone1.wav", "noplay.wav", "gone3.wav"}));
+    EXPECT_EQ(err_at_990, "无法打开文件！\n");
+    EXPECT_EQ(out_at_990, out_at_10);
 }
 
 TEST_F(PlaylistLoop, RefusedPlayClosesTheDeviceAtOnce) {
@@ -118,7 +142,7 @@ TEST_F(PlaylistLoop, RefusedPlayClosesTheDeviceAtOnce) {
 TEST_F(PlaylistLoop, PathWithDoubleQuoteIsRefusedWithoutSendingIt) {
     write_playlist({{"b.lrc", "b.wav"}, {"a.lrc", "x\" alias evil"}});  // starts with the second
     fake::media.file("b.wav", 100);
-    play_list_until(30);
+    play_list_until(1030);
     for (const std::string& c : fake::media.commands()) {
         EXPECT_EQ(c.find("evil"), std::string::npos) << c;
     }
@@ -156,7 +180,7 @@ TEST_F(PlaylistLoop, LengthStaysZeroUntilASongStarts) {
     write_playlist({{"b.lrc", "b.wav"}, {"a.lrc", "gone.wav"}});  // starts with the second
     fake::media.file("b.wav", 700);
     fake::clock.at(2, [] { EXPECT_EQ(length_of_music, 0); });
-    play_list_until(20);
+    play_list_until(1020);
     EXPECT_EQ(length_of_music, 700);
 }
 
