@@ -79,13 +79,18 @@ std::string csi(int first, int second, char final_byte) {
     return "\x1b[" + std::to_string(first) + ";" + std::to_string(second) + final_byte;
 }
 
+// xterm's window-size request, for terminals that allow it; the rest keep their size.
+std::string resize_request(int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
 // Only a size we asked for is undone: one the user chose since then stays.
 std::string size_back() {
     winsize now{};
     if (!console.size_known || ioctl(STDOUT_FILENO, TIOCGWINSZ, &now) != 0) return "";
     const bool ours = now.ws_col == console.columns && now.ws_row == console.rows;
     const bool changed = console.before.ws_col != now.ws_col || console.before.ws_row != now.ws_row;
-    return ours && changed ? csi(console.before.ws_row, console.before.ws_col, 't') : "";
+    return ours && changed ? resize_request(console.before.ws_row, console.before.ws_col) : "";
 }
 
 }  // namespace
@@ -122,9 +127,8 @@ bool open_console(int columns, int rows) {
     exit_guard::arm();
     std::lock_guard<std::mutex> lock(output_mutex);
     if (given_back) return false;
-    // xterm's window-size request, for terminals that allow it; the rest keep their size and
-    // get the console in their top-left corner.
-    std::string sequence = "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+    // A terminal that keeps its size gets the console in its top-left corner.
+    std::string sequence = resize_request(rows, columns);
     if (!console.open) {
         console.size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &console.before) == 0;
         sequence += "\x1b[?1049h";
