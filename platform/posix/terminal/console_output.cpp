@@ -101,8 +101,6 @@ void install() {
     if (isatty(STDERR_FILENO) == 1) std::cerr.rdbuf(new TerminalText(STDERR_FILENO));
 }
 
-bool is_terminal() { return isatty(STDOUT_FILENO) == 1; }
-
 void move_cursor(int x, int y) {
     std::lock_guard<std::mutex> lock(output_mutex);
     if (given_back) return;
@@ -123,7 +121,7 @@ void show_cursor(bool visible) {
 }
 
 bool open_console(int columns, int rows) {
-    if (!is_terminal()) return false;
+    if (isatty(STDOUT_FILENO) != 1) return false;
     exit_guard::arm();
     std::lock_guard<std::mutex> lock(output_mutex);
     if (given_back) return false;

@@ -8,8 +8,6 @@ namespace console_output {
 /// Puts filtering stream buffers on std::cout and std::cerr where they reach a terminal;
 /// redirected streams keep their exact bytes.
 void install();
-/// True when standard output is a terminal.
-bool is_terminal();
 /// Moves the cursor to cell (x, y), counted from 0; kept inside the console once there is one.
 void move_cursor(int x, int y);
 /// Shows or hides the cursor.
