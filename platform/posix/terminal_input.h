@@ -2,11 +2,10 @@
 #pragma once
 
 namespace terminal_input {
-/// Starts the background reader once (only when standard input is a foreground terminal); puts
-/// the terminal in non-canonical mode without echo, and on every exit path restores it and shows
-/// the cursor again.
+/// Starts the background reader once (only when standard input is a foreground terminal) and
+/// puts the terminal in non-canonical mode without echo; every exit path restores it.
 void start();
-/// Gives the terminal back the settings and visible cursor it had before start().
+/// Gives the terminal back the settings it had before start().
 void restore();
 /// True for a short while after the terminal delivered the bytes of key `vk`.
 bool key_down(int vk);

@@ -7,6 +7,10 @@ foreach(x11_check opacity topmost frame next_song)
   set_tests_properties(e2e_x11_${x11_check} PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;x11")
 endforeach()
 
+# The window as it was before the player, after each terminating signal.
+add_test(NAME e2e_x11_give_back COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x11_give_back.sh $<TARGET_FILE:lyricdeck>)
+set_tests_properties(e2e_x11_give_back PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;x11")
+
 # The layer's window calls and keymap on their own, against a window the test makes.
 add_executable(x11_window_tests ${CMAKE_CURRENT_LIST_DIR}/x11_window_test.cpp)
 target_link_libraries(x11_window_tests PRIVATE platform_posix GTest::gtest_main)
@@ -15,8 +19,8 @@ add_test(NAME e2e_x11_window_calls
 set_tests_properties(e2e_x11_window_calls PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;x11")
 # ---- end of X11 -----------------------------------------------------------------------------
 
-# ---- tmux: the programs in a 45 x 4 terminal without X, keys from the terminal ---------------
-foreach(tmux_check lyrics_screen missing_media terminal_keys terminal_mode)
+# ---- tmux: the programs in a terminal without X, keys from the terminal ----------------------
+foreach(tmux_check lyrics_screen missing_media terminal_keys terminal_mode wide_terminal control_text)
   add_test(NAME e2e_tmux_${tmux_check}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_${tmux_check}.sh $<TARGET_FILE:lyricdeck>)
   set_tests_properties(e2e_tmux_${tmux_check} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")

@@ -11,6 +11,9 @@ fi
 unset DISPLAY WINDOWID TMUX TMUX_PANE
 export SHELL=/bin/sh
 export LC_ALL=C.UTF-8
+# A sound library that some machines have (OpenAL, through a GStreamer plugin) prints its own
+# errors to the terminal when there is no sound device; that is not the player's picture.
+export ALSOFT_LOGLEVEL=0
 
 work=$(mktemp -d)
 socket="lyricdeck-e2e-$(basename "$0" .sh)-$$"
@@ -31,15 +34,16 @@ fail() {
 
 now_ms() { date +%s%3N; }
 
-# Starts session $1 running the shell command $2 in $work, in a 45 x 4 pane without a status
-# line. The pane stays after the command ends so that its last picture can still be read.
+# Starts session $1 running the shell command $2 in $work, in a pane without a status line of
+# $3 (45x4 unless given). The pane stays after the command ends so that its last picture can
+# still be read.
 start_pane() {
-  local session=$1 command=$2
+  local session=$1 command=$2 want=${3:-45x4}
   tm start-server \; set -g status off \; set -g remain-on-exit on \; set -g history-limit 5000 \; \
-    set -g default-shell /bin/sh \; new-session -d -s "$session" -x 45 -y 4 -c "$work" "$command"
+    set -g default-shell /bin/sh \; new-session -d -s "$session" -x "${want%x*}" -y "${want#*x}" -c "$work" "$command"
   local size
   size=$(tm display -p -t "$session" '#{pane_width}x#{pane_height}')
-  [[ $size == 45x4 ]] || fail "pane is $size, not 45x4"
+  [[ $size == "$want" ]] || fail "pane is $size, not $want"
 }
 
 # The four rows of the pane, trailing blanks and blank rows at the end dropped.

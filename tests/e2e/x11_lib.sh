@@ -65,3 +65,21 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WINDOWID
 }
+
+# Starts openbox on the display and waits until it manages windows.
+start_openbox() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  children+=($!)
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_until 10 wm_running || fail "openbox did not start"
+}
+
+# Ctrl plus key $1, held for 100 ms: the player looks at the keys every 10 ms.
+press() {
+  xdotool keydown ctrl keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1" keyup ctrl
+}
+
+# The player ignores a second press of the same hotkey within 500 ms of the first.
+past_lock_out() { sleep 0.6; }

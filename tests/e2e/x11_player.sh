@@ -11,23 +11,9 @@ player=${2:?path to lyricdeck}
 source "$(dirname "$0")/x11_lib.sh"
 require_tools Xvfb openbox xterm xdotool xprop ps
 
-# A hold of 100 ms: the player looks at the keys every 10 ms.
-press() {
-  xdotool keydown ctrl keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1" keyup ctrl
-}
-
-# The player ignores a second press of the same hotkey within 500 ms of the first.
-past_lock_out() { sleep 0.6; }
-
 # --- the X server and the window manager
 start_xvfb
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-children+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 10 wm_running || fail "openbox did not start"
+start_openbox
 
 # --- a short playlist: two silent songs; playback starts at the sixth entry, which in a
 # list of two is the second ("bravo")

@@ -8,12 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "../exit_guard.h"
 #include "key_decoder.h"
 #include "platform/seam.h"
 
@@ -36,38 +35,9 @@ long long now_ms() {
 // Per virtual key, the time until which it counts as down; static storage starts at 0 = never.
 std::array<std::atomic<long long>, 256> down_until;
 
-// Read by the signal handlers, hence written once before they are installed.
+// Written before the reader starts; read again when the terminal is given back.
 termios saved_settings;
 std::atomic<bool> settings_changed{false};
-std::atomic<bool> output_is_terminal{false};
-
-constexpr char show_cursor[] = "\x1b[?25h";
-
-void restore_at_exit() { restore(); }
-
-// SA_RESETHAND has put the default action back, so the re-raised signal ends the process the
-// way it would have without us (a shell sees "killed by SIGINT").
-void restore_and_reraise(int signal_number) {
-    const int saved_errno = errno;
-    restore();
-    raise(signal_number);
-    errno = saved_errno;
-}
-
-void install_exit_hooks() {
-    std::atexit(restore_at_exit);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        struct sigaction old_action {};
-        if (sigaction(signal_number, nullptr, &old_action) != 0) continue;
-        // An ignored signal (nohup) stays ignored; a handler someone else set stays theirs.
-        if (old_action.sa_handler != SIG_DFL || (old_action.sa_flags & SA_SIGINFO) != 0) continue;
-        struct sigaction action {};
-        action.sa_handler = restore_and_reraise;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(signal_number, &action, nullptr);
-    }
-}
 
 void press(int vk, long long until) { down_until[static_cast<std::size_t>(vk)].store(until); }
 
@@ -105,15 +75,11 @@ void read_keys() {
 }
 
 void begin() {
-    output_is_terminal.store(isatty(STDOUT_FILENO) == 1);
-    const bool input_is_terminal = isatty(STDIN_FILENO) == 1;
-    if (!input_is_terminal && !output_is_terminal.load()) return;
     // A background job that read or set the terminal would be stopped by SIGTTIN / SIGTTOU.
-    const bool take_input =
-        input_is_terminal && tcgetpgrp(STDIN_FILENO) == getpgrp() && tcgetattr(STDIN_FILENO, &saved_settings) == 0;
-    // The cursor the player hides must come back on every exit, with or without the reader.
-    install_exit_hooks();
+    const bool take_input = isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
+                            tcgetattr(STDIN_FILENO, &saved_settings) == 0;
     if (!take_input) return;
+    exit_guard::arm();
 
     termios keys = saved_settings;
     // ISIG stays, so Ctrl+C still ends the player; CR must arrive as CR to be Ctrl+M.
@@ -138,13 +104,8 @@ void begin() {
 
 }  // namespace
 
-// Async-signal-safe: only tcsetattr and write.
 void restore() {
     if (settings_changed.load()) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
-    if (output_is_terminal.load()) {
-        const ssize_t written = write(STDOUT_FILENO, show_cursor, sizeof show_cursor - 1);
-        (void)written;
-    }
 }
 
 void start() {

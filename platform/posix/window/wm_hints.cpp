@@ -5,66 +5,75 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "../exit_guard.h"
 #include "x11_connection.h"
 
 namespace wm_hints {
 
 namespace {
 
+using Property = posix_x11::Connection::Property;
+
 constexpr long net_wm_state_remove = 0;
 constexpr long net_wm_state_add = 1;
 constexpr long source_application = 1;
 constexpr long motif_decorations_flag = 2;
 constexpr int motif_field_count = 5;
+constexpr long most_states = 64;
+
+// Everything below is guarded by the connection's lock.
 
 // The Motif hint the terminal had before we hid the frame, so that showing it again gives
-// back the terminal's own choice. Guarded by the connection's lock.
-struct SavedFrameHint {
-    bool saved = false;
-    Atom type = None;
-    std::vector<long> fields;
-} before_hidden;
+// back the terminal's own choice.
+bool frame_hint_saved = false;
+Property before_hidden;
 
-void save_frame_hint(const posix_x11::Connection& x, Window window, Atom property) {
-    posix_x11::Connection::Property hint = x.property(window, property, motif_field_count);
-    before_hidden = SavedFrameHint{};
-    before_hidden.saved = true;
-    // Only a hint made of 32-bit fields can be written back as it was.
-    if (hint.type != None && hint.format == 32) {
-        before_hidden.type = hint.type;
-        before_hidden.fields = std::move(hint.fields);
+// The window's look before the first change, given back when the process ends; after that
+// no change is made any more.
+struct Look {
+    Window window = 0;
+    Property opacity;
+    Property frame;
+    bool above = false;
+};
+bool look_saved = false;
+Look before_start;
+bool given_back = false;
+
+bool is_above(const posix_x11::Connection& x, Window window) {
+    const Property state = x.property(window, x.atom("_NET_WM_STATE"), most_states);
+    const long above = static_cast<long>(x.atom("_NET_WM_STATE_ABOVE"));
+    return std::find(state.fields.begin(), state.fields.end(), above) != state.fields.end();
+}
+
+// Opens the connection for a change to `window`; null when there is no display or the look
+// has been given back already. The first change records the look it starts from.
+Display* change(const posix_x11::Connection& x, Window window) {
+    if (x.display() == nullptr || given_back) return nullptr;
+    if (!look_saved) {
+        look_saved = true;
+        before_start = Look{window, x.property(window, x.atom("_NET_WM_WINDOW_OPACITY"), 1),
+                            x.property(window, x.atom("_MOTIF_WM_HINTS"), motif_field_count), is_above(x, window)};
+    }
+    return x.display();
+}
+
+// Writes a recorded property back as it was, or removes it when the window had none. Only
+// 32-bit fields can be written back; any other form is removed rather than left as ours.
+void put_back(const posix_x11::Connection& x, Window window, Atom name, const Property& saved) {
+    if (saved.type == None || saved.format != 32) {
+        XDeleteProperty(x.display(), window, name);
+    } else {
+        XChangeProperty(x.display(), window, name, saved.type, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(saved.fields.data()),
+                        static_cast<int>(saved.fields.size()));
     }
 }
 
-}  // namespace
-
-std::uint32_t opacity_of_alpha(unsigned alpha) {
-    if (alpha > 255) alpha = 255;
-    // 0xFFFFFFFF is 255 * 0x01010101, so the scaling is exact.
-    return static_cast<std::uint32_t>(alpha) * 0x01010101u;
-}
-
-void set_opacity(Window window, std::uint32_t opacity) {
-    posix_x11::Connection x;
-    if (x.display() == nullptr) return;
-    const unsigned long value = opacity;
-    XChangeProperty(x.display(), window, x.atom("_NET_WM_WINDOW_OPACITY"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&value), 1);
-    XSync(x.display(), False);
-}
-
-void clear_opacity(Window window) {
-    posix_x11::Connection x;
-    if (x.display() == nullptr) return;
-    XDeleteProperty(x.display(), window, x.atom("_NET_WM_WINDOW_OPACITY"));
-    XSync(x.display(), False);
-}
-
-void set_above(Window window, bool above) {
-    posix_x11::Connection x;
-    if (x.display() == nullptr) return;
+void send_above(const posix_x11::Connection& x, Window window, bool above) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -76,28 +85,75 @@ void set_above(Window window, bool above) {
     event.xclient.data.l[3] = source_application;
     XSendEvent(x.display(), DefaultRootWindow(x.display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
-    XSync(x.display(), False);
+}
+
+}  // namespace
+
+std::uint32_t opacity_of_alpha(unsigned alpha) {
+    if (alpha > 255) alpha = 255;
+    // 0xFFFFFFFF is 255 * 0x01010101, so the scaling is exact.
+    return static_cast<std::uint32_t>(alpha) * 0x01010101u;
+}
+
+void set_opacity(Window window, std::uint32_t opacity) {
+    exit_guard::arm();
+    posix_x11::Connection x;
+    Display* display = change(x, window);
+    if (display == nullptr) return;
+    const unsigned long value = opacity;
+    XChangeProperty(display, window, x.atom("_NET_WM_WINDOW_OPACITY"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+    XSync(display, False);
+}
+
+void clear_opacity(Window window) {
+    exit_guard::arm();
+    posix_x11::Connection x;
+    Display* display = change(x, window);
+    if (display == nullptr) return;
+    XDeleteProperty(display, window, x.atom("_NET_WM_WINDOW_OPACITY"));
+    XSync(display, False);
+}
+
+void set_above(Window window, bool above) {
+    exit_guard::arm();
+    posix_x11::Connection x;
+    Display* display = change(x, window);
+    if (display == nullptr) return;
+    send_above(x, window, above);
+    XSync(display, False);
 }
 
 void set_framed(Window window, bool framed) {
+    exit_guard::arm();
     posix_x11::Connection x;
-    if (x.display() == nullptr) return;
+    Display* display = change(x, window);
+    if (display == nullptr) return;
     const Atom property = x.atom("_MOTIF_WM_HINTS");
     if (!framed) {
-        if (!before_hidden.saved) save_frame_hint(x, window, property);
-        const long fields[motif_field_count] = {motif_decorations_flag, 0, 0, 0, 0};
-        XChangeProperty(x.display(), window, property, property, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(fields), motif_field_count);
-    } else if (before_hidden.saved) {
-        if (before_hidden.type == None) {
-            XDeleteProperty(x.display(), window, property);
-        } else {
-            XChangeProperty(x.display(), window, property, before_hidden.type, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(before_hidden.fields.data()),
-                            static_cast<int>(before_hidden.fields.size()));
+        if (!frame_hint_saved) {
+            before_hidden = x.property(window, property, motif_field_count);
+            frame_hint_saved = true;
         }
-        before_hidden = SavedFrameHint{};
+        const long fields[motif_field_count] = {motif_decorations_flag, 0, 0, 0, 0};
+        XChangeProperty(display, window, property, property, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(fields), motif_field_count);
+    } else if (frame_hint_saved) {
+        put_back(x, window, property, before_hidden);
+        frame_hint_saved = false;
     }
+    XSync(display, False);
+}
+
+void give_back() {
+    posix_x11::Connection x;
+    if (x.display() == nullptr || given_back) return;
+    given_back = true;
+    if (!look_saved) return;
+    const Window window = before_start.window;
+    put_back(x, window, x.atom("_NET_WM_WINDOW_OPACITY"), before_start.opacity);
+    put_back(x, window, x.atom("_MOTIF_WM_HINTS"), before_start.frame);
+    send_above(x, window, before_start.above);
     XSync(x.display(), False);
 }
 

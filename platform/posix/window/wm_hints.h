@@ -16,4 +16,7 @@ void clear_opacity(Window window);
 void set_above(Window window, bool above);
 /// Asks for no frame at all, or puts back whatever frame hint the window had before.
 void set_framed(Window window, bool framed);
+/// Gives the window back the opacity, above state and frame hint it had before the first
+/// change; every later change is refused.
+void give_back();
 }  // namespace wm_hints

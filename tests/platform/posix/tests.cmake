@@ -12,3 +12,8 @@ gtest_discover_tests(posix_media_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 1
 add_executable(terminal_keys_tests ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp)
 target_link_libraries(terminal_keys_tests PRIVATE platform_posix GTest::gtest_main)
 gtest_discover_tests(terminal_keys_tests DISCOVERY_TIMEOUT 30)
+
+# Text bound for the terminal: controls neutralised, lines broken at the console's width.
+add_executable(console_text_tests ${CMAKE_CURRENT_LIST_DIR}/console_text_test.cpp)
+target_link_libraries(console_text_tests PRIVATE platform_posix GTest::gtest_main)
+gtest_discover_tests(console_text_tests DISCOVERY_TIMEOUT 30)

@@ -1,14 +1,14 @@
-// The console on Linux: standard output, and ANSI control sequences when it is a terminal.
+// The console calls on Linux: standard output, and ANSI control sequences when it is a terminal.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <iostream>
 #include <mutex>
-#include <string>
 
+#include "../exit_guard.h"
+#include "console_output.h"
 #include "platform/seam.h"
-#include "terminal_input.h"
 
 namespace {
 
@@ -18,19 +18,17 @@ int fd_of(HANDLE h) { return static_cast<int>(reinterpret_cast<std::intptr_t>(h)
 
 bool is_terminal(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr && fd_of(h) >= 0 && isatty(fd_of(h)) == 1; }
 
-// Control sequences go through the same stdio stream as the text, so they land in order.
-void emit(const std::string& sequence) {
-    std::fwrite(sequence.data(), 1, sequence.size(), stdout);
-    std::fflush(stdout);
-}
-
 std::mutex cursor_mutex;
 CONSOLE_CURSOR_INFO cursor{25, TRUE};
 
-// Text must reach the terminal at once: the screen moves the cursor between pieces.
-struct Unbuffered {
-    Unbuffered() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
-} unbuffered;
+// Before main: text must reach the terminal at once (the screen moves the cursor between
+// pieces), and text that reaches a terminal must not drive it.
+struct TerminalStreams {
+    TerminalStreams() {
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        console_output::install();
+    }
+} terminal_streams;
 
 }  // namespace
 
@@ -43,7 +41,7 @@ HANDLE GetStdHandle(DWORD which) {
 
 BOOL SetConsoleCursorPosition(HANDLE h, COORD where) {
     if (!is_terminal(h) || where.X < 0 || where.Y < 0) return FALSE;
-    emit("\x1b[" + std::to_string(where.Y + 1) + ";" + std::to_string(where.X + 1) + "H");
+    console_output::move_cursor(where.X, where.Y);
     return TRUE;
 }
 
@@ -60,7 +58,7 @@ BOOL SetConsoleCursorInfo(HANDLE h, const CONSOLE_CURSOR_INFO* info) {
         std::lock_guard<std::mutex> lock(cursor_mutex);
         cursor = *info;
     }
-    emit(info->bVisible ? "\x1b[?25h" : "\x1b[?25l");
+    console_output::show_cursor(info->bVisible != FALSE);
     return TRUE;
 }
 
@@ -77,16 +75,13 @@ int run_console_command(const char* command) {
         std::sscanf(command, "mode con: cols=%d lines=%d%c", &cols, &lines, &tail) != 2 || cols <= 0 || lines <= 0) {
         return 1;
     }
-    if (isatty(1) != 1) return 1;
-    // xterm's window-size request; terminals that do not allow it ignore it.
-    emit("\x1b[8;" + std::to_string(lines) + ";" + std::to_string(cols) + "t");
-    return 0;
+    return console_output::open_console(cols, lines) ? 0 : 1;
 }
 
 const char* console_device_name() { return "/dev/tty"; }
 
 void end_process(int code) {
     std::fflush(nullptr);
-    terminal_input::restore();
+    exit_guard::give_everything_back();
     std::_Exit(code);
 }

@@ -1,0 +1,155 @@
+// Text and control sequences go straight to the file descriptor under one lock, so nothing
+// waits in a buffer while the cursor moves, and the column the filter keeps stays true.
+#include "console_output.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+#include <mutex>
+#include <streambuf>
+
+#include "../exit_guard.h"
+#include "console_text.h"
+
+namespace console_output {
+
+namespace {
+
+std::mutex output_mutex;
+// Everything below is guarded by output_mutex.
+console_text::Filter filter;
+bool given_back = false;
+bool cursor_changed = false;
+
+struct Console {
+    bool open = false;
+    int columns = 0;
+    int rows = 0;
+    bool size_known = false;
+    winsize before{};
+} console;
+
+void write_all(int fd, const std::string& bytes) {
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, next, left);
+        if (written < 0 && errno == EINTR) continue;
+        // A terminal that went away takes no more output; there is no one to tell.
+        if (written <= 0) return;
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+// A sequence of the layer's own; a character cut off before it can no longer be completed.
+void send(const std::string& sequence) { write_all(STDOUT_FILENO, filter.flush() + sequence); }
+
+void write_text(int fd, const char* text, std::size_t size) {
+    std::lock_guard<std::mutex> lock(output_mutex);
+    if (given_back) return;
+    write_all(fd, filter.feed(text, size));
+}
+
+class TerminalText : public std::streambuf {
+public:
+    explicit TerminalText(int fd) : fd_(fd) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            const char ch = traits_type::to_char_type(c);
+            write_text(fd_, &ch, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize size) override {
+        write_text(fd_, text, static_cast<std::size_t>(size));
+        return size;
+    }
+
+private:
+    int fd_;
+};
+
+std::string csi(int first, int second, char final_byte) {
+    return "\x1b[" + std::to_string(first) + ";" + std::to_string(second) + final_byte;
+}
+
+// xterm's window-size request, for terminals that allow it; the rest keep their size.
+std::string resize_request(int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+// Only a size we asked for is undone: one the user chose since then stays.
+std::string size_back() {
+    winsize now{};
+    if (!console.size_known || ioctl(STDOUT_FILENO, TIOCGWINSZ, &now) != 0) return "";
+    const bool ours = now.ws_col == console.columns && now.ws_row == console.rows;
+    const bool changed = console.before.ws_col != now.ws_col || console.before.ws_row != now.ws_row;
+    return ours && changed ? resize_request(console.before.ws_row, console.before.ws_col) : "";
+}
+
+}  // namespace
+
+void install() {
+    // Never destroyed: the standard streams are flushed after static objects are gone.
+    if (isatty(STDOUT_FILENO) == 1) std::cout.rdbuf(new TerminalText(STDOUT_FILENO));
+    if (isatty(STDERR_FILENO) == 1) std::cerr.rdbuf(new TerminalText(STDERR_FILENO));
+}
+
+void move_cursor(int x, int y) {
+    std::lock_guard<std::mutex> lock(output_mutex);
+    if (given_back) return;
+    if (console.open) {
+        x = std::min(x, console.columns - 1);
+        y = std::min(y, console.rows - 1);
+    }
+    send(csi(y + 1, x + 1, 'H'));
+    filter.moved_to(x);
+}
+
+void show_cursor(bool visible) {
+    exit_guard::arm();
+    std::lock_guard<std::mutex> lock(output_mutex);
+    if (given_back) return;
+    cursor_changed = true;
+    send(visible ? "\x1b[?25h" : "\x1b[?25l");
+}
+
+bool open_console(int columns, int rows) {
+    if (isatty(STDOUT_FILENO) != 1) return false;
+    exit_guard::arm();
+    std::lock_guard<std::mutex> lock(output_mutex);
+    if (given_back) return false;
+    // A terminal that keeps its size gets the console in its top-left corner.
+    std::string sequence = resize_request(rows, columns);
+    if (!console.open) {
+        console.size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &console.before) == 0;
+        sequence += "\x1b[?1049h";
+        console.open = true;
+    }
+    console.columns = columns;
+    console.rows = rows;
+    // Cleared, then scrolling kept to the console's rows; setting the region homes the cursor.
+    sequence += "\x1b[H\x1b[2J" + csi(1, rows, 'r');
+    send(sequence);
+    filter.set_columns(columns);
+    filter.moved_to(0);
+    return true;
+}
+
+void give_back() {
+    std::lock_guard<std::mutex> lock(output_mutex);
+    if (given_back) return;
+    given_back = true;
+    std::string sequence = filter.flush();
+    if (console.open) sequence += "\x1b[r\x1b[?1049l" + size_back();
+    if (cursor_changed) sequence += "\x1b[?25h";
+    write_all(STDOUT_FILENO, sequence);
+}
+
+}  // namespace console_output
