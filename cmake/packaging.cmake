@@ -1,21 +1,59 @@
-# Installation and packages: both programs into bin, the demo into share/lyricdeck/demo.
-# Windows (the cross-build): a ZIP; Linux: a .deb.
+# Installation and packages.
+# Windows: one folder holding both programs, README.txt and the demo side by side, so that a
+# double-click on lyricdeck.exe finds list3.txt in its own folder; packed as a ZIP.
+# Linux: bin/ and share/lyricdeck/demo, manual pages and the Debian documentation; packed as a .deb.
 include(GNUInstallDirs)
 
-install(TARGETS lyricdeck textprobe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 
 # The demo audio is generated into demo/ by the native build (target demo_audio), so the WAV
 # files are picked up when the install runs, not when CMake configures.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lyricdeck/demo
-  FILES_MATCHING PATTERN "list3.txt" PATTERN "*.lrc" PATTERN "*.wav")
+set(demo_files FILES_MATCHING PATTERN "list3.txt" PATTERN "*.lrc" PATTERN "*.wav")
+
+if(WIN32)
+  install(TARGETS lyricdeck textprobe RUNTIME DESTINATION .)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/ DESTINATION . ${demo_files})
+  # Notepad of older Windows shows LF-only text as one long line.
+  configure_file(${packaging_dir}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+else()
+  install(TARGETS lyricdeck textprobe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lyricdeck/demo ${demo_files})
+
+  # Manual pages and the changelog go in gzipped, without a time stamp in the gzip header, so
+  # that two builds of the same sources give the same package.
+  find_program(LYRICDECK_GZIP gzip REQUIRED)
+  set(gzipped)
+  foreach(doc man/lyricdeck.1 man/textprobe.1 changelog)
+    set(copy ${PROJECT_BINARY_DIR}/packaging/${doc})
+    add_custom_command(
+      OUTPUT ${copy}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${packaging_dir}/${doc} ${copy}
+      COMMAND ${LYRICDECK_GZIP} -9nf ${copy}
+      DEPENDS ${packaging_dir}/${doc}
+      VERBATIM)
+    list(APPEND gzipped ${copy}.gz)
+  endforeach()
+  add_custom_target(packaging_docs ALL DEPENDS ${gzipped})
+
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/man/lyricdeck.1.gz ${PROJECT_BINARY_DIR}/packaging/man/textprobe.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${packaging_dir}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME lyricdeck)
-set(CPACK_PACKAGE_VENDOR "lyricdeck")
-set(CPACK_PACKAGE_CONTACT "lyricdeck developers <lyricdeck@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Console music player that shows time-synchronised lyrics")
-set(CPACK_PACKAGE_DESCRIPTION "lyricdeck plays a playlist of songs and shows their LRC lyrics \
-in a small three-line console window; textprobe checks that the console shows UTF-8 lyrics.")
+set(CPACK_PACKAGE_VENDOR "lyricdeck developers")
+set(CPACK_PACKAGE_CONTACT "lyricdeck developers <lyricdeck@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console music player that shows time-synchronised lyrics")
+# Lines of at most 80 columns in the .deb's control file.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "lyricdeck plays the songs of a playlist one after another and shows their"
+  "LRC lyrics, line by line as the song reaches them, in a small three-line"
+  "console window. Hotkeys skip songs and keep the window on top or without"
+  "a frame. A demo playlist with lyrics in many scripts comes with it."
+  ""
+  "textprobe checks that the console shows UTF-8 lyrics correctly.")
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -24,12 +62,15 @@ else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-  # What the posix layer loads at run time: GStreamer's playbin (base) and its WAV and MP3
-  # decoders (good), and Xlib for the window and the keys.
+  set(CPACK_STRIP_FILES ON)
+  # What the posix layer loads at run time: GStreamer's playbin (base) and the WAV, MP3, FLAC
+  # and MP4 container plugins (good), and Xlib for the window and the keys.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libstdc++6, libgcc-s1, libglib2.0-0, libgstreamer1.0-0, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libx11-6")
-  # Sound output; without either the player still keeps time on a null sink.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-alsa | gstreamer1.0-pulseaudio")
+  # Sound output (without either the player keeps time on a null sink), and an AAC decoder
+  # for .m4a files: avdec_aac (libav) or faad (bad).
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "gstreamer1.0-alsa | gstreamer1.0-pulseaudio, gstreamer1.0-libav | gstreamer1.0-plugins-bad")
 endif()
 
 include(CPack)

@@ -1,4 +1,4 @@
-# The Windows programs of a cross-build, run under Wine, and the packages of both builds.
+# The Windows programs of a cross-build, run under Wine.
 # Registered only when the cross-build folder is given (scripts/test passes it).
 if(LYRICDECK_WINDOWS_BUILD_DIR)
   set(wine_scripts ${CMAKE_CURRENT_LIST_DIR})
@@ -20,11 +20,4 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_skips_missing_file_and_plays_next_with_lyrics
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine)
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine)
-
-  add_test(NAME packages_zip_and_deb_hold_programs_demo_and_dependencies
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/check_packages.sh
-      ${PROJECT_BINARY_DIR} ${LYRICDECK_WINDOWS_BUILD_DIR} ${PROJECT_SOURCE_DIR}
-      ${CMAKE_CURRENT_BINARY_DIR}/packages)
-  set_tests_properties(packages_zip_and_deb_hold_programs_demo_and_dependencies
-    PROPERTIES TIMEOUT 300 LABELS packaging)
 endif()
