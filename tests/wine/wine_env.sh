@@ -11,7 +11,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winepulse.drv="
 export LANG=C.UTF-8
 unset LC_ALL DISPLAY WAYLAND_DISPLAY
 
-command -v wine >/dev/null || { echo "wine is not installed (scripts/setup installs it)" >&2; exit 1; }
+command -v wine >/dev/null || { echo "SKIP: wine is not installed (scripts/setup installs it)"; exit 77; }
 
 # The program under test ($1, a path) and an empty work folder $run_dir/$2, as $exe and $work.
 start_check() {
