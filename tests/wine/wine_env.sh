@@ -28,3 +28,19 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
+
+# Each media command in the +mci trace $1 as the program sent it, in order, marked "+" when a
+# device took it (its verb line follows) and "-" otherwise.
+mci_commands() {
+  awk '
+    function flush() { if (cmd != "") print (taken ? "+ " : "- ") cmd; cmd = ""; taken = 0 }
+    /trace:mci:mciSendStringW \(L"/ {
+      flush()
+      s = $0; sub(/.*mciSendStringW \(L"/, "", s); sub(/", [0-9A-Fa-f]+, [0-9]+, [0-9A-Fa-f]+\)$/, "", s)
+      gsub(/\\"/, "\"", s); cmd = s; next
+    }
+    /trace:mci:mciSendStringW verb=/ { taken = 1 }
+    END { flush() }' "$1" |
+    # Wine opens an unknown alias by itself ("open ALIAS wait"): not a command of the program.
+    grep -v -E '^[-+] open [^ "]+ wait$' || true
+}
