@@ -1,5 +1,6 @@
 // Checks that the console shows UTF-8 lyrics: prints "Moonfall.lrc" whole, then "End".
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "platform/seam.h"
@@ -17,15 +18,13 @@ int main() {
     SetConsoleOutputCP(65001);
     Fin("Moonfall.lrc");
     std::string s;
-    std::string ret;
     // Text-mode rules on every platform: CR before LF dropped, Ctrl+Z ends the input.
+    // Each line goes out in one piece: a console may decode every write on its own.
     while (read_text_line(stdin, s)) {
-        ret += s;
-        ret += '\n';
+        std::cout << s << '\n' << std::flush;
     }
-    std::fwrite(ret.data(), 1, ret.size(), stdout);
     Stopin();
     Stopout();
-    std::fputs("End\n", stdout);
+    std::cout << "End\n" << std::flush;
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console_text.h"
 #include "platform/seam.h"
 
 int run_console_command(const char* command) { return std::system(command); }
@@ -9,6 +10,7 @@ int run_console_command(const char* command) { return std::system(command); }
 const char* console_device_name() { return "CON"; }
 
 void end_process(int code) {
+    flush_console_text();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -44,19 +44,7 @@ fi
 trap - EXIT
 echo "ran for $((SECONDS - start)) s"
 
-# Each command as the player sent it, marked "+" when a device took it (its verb line follows).
-awk '
-  function flush() { if (cmd != "") print (taken ? "+ " : "- ") cmd; cmd = ""; taken = 0 }
-  /trace:mci:mciSendStringW \(L"/ {
-    flush()
-    s = $0; sub(/.*mciSendStringW \(L"/, "", s); sub(/", [0-9A-Fa-f]+, [0-9]+, [0-9A-Fa-f]+\)$/, "", s)
-    gsub(/\\"/, "\"", s); cmd = s; next
-  }
-  /trace:mci:mciSendStringW verb=/ { taken = 1 }
-  END { flush() }' err >commands
-
-# Wine opens an unknown alias by itself ("open ALIAS wait"): not a command of the player.
-grep -v -E '^[-+] open [^ "]+ wait$' commands >sent || true
+mci_commands err >sent
 sed -n 's/^+ //p' sent >taken
 
 expected_start=(

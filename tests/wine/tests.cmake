@@ -14,10 +14,22 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/textprobe.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_skips_missing_file_and_plays_next_with_lyrics
     COMMAND bash ${wine_scripts}/lyricdeck.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
-  # One at a time: the lyricdeck check follows the song in real time on a 2-core machine.
+  foreach(program textprobe lyricdeck)
+    add_test(NAME wine_${program}_shows_non_ascii_lyrics_in_utf8_terminal
+      COMMAND bash ${wine_scripts}/utf8_terminal.sh ${program} ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run}
+        ${PROJECT_SOURCE_DIR}/demo)
+  endforeach()
+  add_test(NAME wine_lyricdeck_console_window_takes_window_calls_and_hotkeys
+    COMMAND bash ${wine_scripts}/console_window.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  # One at a time: the lyricdeck checks follow the song in real time on a 2-core machine.
   set_tests_properties(
     wine_textprobe_passes_lyrics_through_and_ends_on_console
     wine_lyricdeck_skips_missing_file_and_plays_next_with_lyrics
-    PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine)
-  set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine)
+    wine_textprobe_shows_non_ascii_lyrics_in_utf8_terminal
+    wine_lyricdeck_shows_non_ascii_lyrics_in_utf8_terminal
+    wine_lyricdeck_console_window_takes_window_calls_and_hotkeys
+    PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine
+      SKIP_RETURN_CODE 77)
+  set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine
+    SKIP_RETURN_CODE 77)
 endif()

@@ -11,7 +11,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winepulse.drv="
 export LANG=C.UTF-8
 unset LC_ALL DISPLAY WAYLAND_DISPLAY
 
-command -v wine >/dev/null || { echo "wine is not installed (scripts/setup installs it)" >&2; exit 1; }
+command -v wine >/dev/null || { echo "SKIP: wine is not installed (scripts/setup installs it)"; exit 77; }
 
 # The program under test ($1, a path) and an empty work folder $run_dir/$2, as $exe and $work.
 start_check() {
@@ -27,4 +27,20 @@ failures=0
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
+}
+
+# Each media command in the +mci trace $1 as the program sent it, in order, marked "+" when a
+# device took it (its verb line follows) and "-" otherwise.
+mci_commands() {
+  awk '
+    function flush() { if (cmd != "") print (taken ? "+ " : "- ") cmd; cmd = ""; taken = 0 }
+    /trace:mci:mciSendStringW \(L"/ {
+      flush()
+      s = $0; sub(/.*mciSendStringW \(L"/, "", s); sub(/", [0-9A-Fa-f]+, [0-9]+, [0-9A-Fa-f]+\)$/, "", s)
+      gsub(/\\"/, "\"", s); cmd = s; next
+    }
+    /trace:mci:mciSendStringW verb=/ { taken = 1 }
+    END { flush() }' "$1" |
+    # Wine opens an unknown alias by itself ("open ALIAS wait"): not a command of the program.
+    grep -v -E '^[-+] open [^ "]+ wait$' || true
 }
