@@ -1,0 +1,85 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "platform/regular_file.h"
+
+namespace {
+
+// Opens `path` only if it names a file on a disk: a device ("CON", "NUL", "COM1"), a pipe
+// ("\\.\pipe\...") or a directory is refused. Directories are refused by the attributes
+// before anything is opened; a device or pipe never blocks in CreateFileA, and its type is
+// told by the open handle. Returns INVALID_HANDLE_VALUE otherwise.
+HANDLE open_regular(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return h;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        CloseHandle(h);
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
+// Reads from `h` until its end into `bytes`, starting with room for `expected` bytes.
+void read_all(HANDLE h, std::size_t expected, std::string& bytes) {
+    bytes.resize(expected + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);  // the file grew since it was measured
+        }
+        const std::size_t room = bytes.size() - used;
+        const DWORD ask = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
+        DWORD got = 0;
+        if (!ReadFile(h, &bytes[used], ask, &got, nullptr) || got == 0) {
+            break;
+        }
+        used += got;
+    }
+    bytes.resize(used);
+}
+
+}  // namespace
+
+bool read_regular_file(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    HANDLE h = open_regular(path);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER size{};
+    const std::size_t expected = GetFileSizeEx(h, &size) && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
+    read_all(h, expected, bytes);
+    CloseHandle(h);
+    return true;
+}
+
+void reopen_regular_input(const std::string& path, std::FILE* stream) {
+    int fd = -1;
+    HANDLE h = open_regular(path);
+    if (h != INVALID_HANDLE_VALUE) {
+        fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(h);
+        }
+    }
+    if (fd < 0) {
+        fd = _open("NUL", _O_RDONLY | _O_BINARY);  // reads nothing, like a closed input
+    }
+    if (fd < 0) {
+        return;
+    }
+    // The stream has not been read yet, so moving its descriptor is all a reopen would do.
+    std::clearerr(stream);
+    _dup2(fd, _fileno(stream));
+    _close(fd);
+}
