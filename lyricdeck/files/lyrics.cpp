@@ -62,27 +62,44 @@ void LRC::clear() {
 }
 
 void LRC::read(std::string p) {
-    std::string bytes;
-    if (!read_regular_file(p, bytes)) {
+    FileBytes file;
+    if (!file.read(p)) {
         clear();
         return;
     }
     s.clear();
     pos = std::move(p);
-    TextLines lines(without_byte_order_mark(bytes));
-    // Room for every line, but never more than a file of this size can hold: the shortest line
-    // kept, "[0]x" and its line feed, takes five bytes.
-    s.reserve(std::min(lines.upper_bound(), bytes.size() / 5 + 1));
+    const std::string_view bytes = without_byte_order_mark(file.text());
+    TextLines lines(bytes);
+
+    // Parsed in place first and sorted as small records that point into the file, so each
+    // kept line is copied once, into its place, and the lines are reserved exactly.
+    struct Parsed {
+        Time t;
+        std::string_view word;
+    };
+    std::vector<Parsed> parsed;
+    // Never more than a file of this size can hold: the shortest line kept, "[0]x" and its
+    // line feed, takes five bytes.
+    parsed.reserve(std::min(lines.upper_bound(), bytes.size() / 5 + 1));
+    advise_huge_pages(parsed.data(), parsed.capacity() * sizeof(Parsed));
     std::string_view text;
-    Time time;
-    std::string_view word;
+    Parsed line;
     while (lines.next(text)) {
-        if (parse_lyric_line(text, time, word) && !word.empty()) {
-            s.emplace_back(time).word = word;
+        if (parse_lyric_line(text, line.t, line.word) && !line.word.empty()) {
+            parsed.push_back(line);
         }
     }
     // Stable, so that lines under one stamp (a line and its translation) keep their file order.
-    std::stable_sort(s.begin(), s.end(), [](const linelrc& x, const linelrc& y) { return x.t < y.t; });
+    const auto by_time = [](const Parsed& x, const Parsed& y) { return x.t < y.t; };
+    if (!std::is_sorted(parsed.begin(), parsed.end(), by_time)) {
+        std::stable_sort(parsed.begin(), parsed.end(), by_time);
+    }
+    s.reserve(parsed.size());
+    advise_huge_pages(s.data(), s.capacity() * sizeof(linelrc));
+    for (const Parsed& kept : parsed) {
+        s.emplace_back(kept.t).word = kept.word;
+    }
 }
 
 MP3::MP3() : pos() {}
@@ -94,9 +111,9 @@ MP3_with_LRC::MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) 
 void Song_List::read(std::string id) {
     // The watchers already run and read the list's size: build without the lock, install with it.
     std::vector<MP3_with_LRC> entries;
-    std::string bytes;
-    read_regular_file(id + ".txt", bytes);  // a file that does not open reads as an empty one
-    TextLines lines(without_byte_order_mark(bytes));
+    FileBytes file;
+    file.read(id + ".txt");  // a file that does not open reads as an empty one
+    TextLines lines(without_byte_order_mark(file.text()));
     entries.reserve(lines.upper_bound() / 2);
     std::string_view lyrics_path;
     std::string_view media_path;

@@ -2,6 +2,10 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 #include "platform/regular_file.h"
 
 namespace {
@@ -29,39 +33,63 @@ HANDLE open_regular(const std::string& path) {
     return h;
 }
 
-// Reads from `h` until its end into `bytes`, starting with room for `expected` bytes.
-void read_all(HANDLE h, std::size_t expected, std::string& bytes) {
-    bytes.resize(expected + 1);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            bytes.resize(bytes.size() * 2);  // the file grew since it was measured
-        }
-        const std::size_t room = bytes.size() - used;
-        const DWORD ask = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
-        DWORD got = 0;
-        if (!ReadFile(h, &bytes[used], ask, &got, nullptr) || got == 0) {
-            break;
-        }
-        used += got;
-    }
-    bytes.resize(used);
-}
-
 }  // namespace
 
-bool read_regular_file(const std::string& path, std::string& bytes) {
-    bytes.clear();
+FileBytes::~FileBytes() { release(); }
+
+void FileBytes::release() {
+    std::free(data_);
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+}
+
+void FileBytes::reserve(std::size_t bytes) {
+    if (bytes <= capacity_) {
+        return;
+    }
+    char* fresh = static_cast<char*>(std::realloc(data_, bytes));
+    if (fresh == nullptr) {
+        throw std::bad_alloc();
+    }
+    data_ = fresh;
+    capacity_ = bytes;
+}
+
+bool FileBytes::read(const std::string& path) {
+    size_ = 0;
     HANDLE h = open_regular(path);
     if (h == INVALID_HANDLE_VALUE) {
         return false;
     }
     LARGE_INTEGER size{};
     const std::size_t expected = GetFileSizeEx(h, &size) && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
-    read_all(h, expected, bytes);
+    bool whole = true;
+    try {
+        // One byte more than the size, so that finding the end needs no second growth.
+        reserve(expected + 1);
+        for (;;) {
+            if (size_ == capacity_) {
+                reserve(capacity_ * 2);  // the file grew since it was measured
+            }
+            const std::size_t room = capacity_ - size_;
+            const DWORD ask = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
+            DWORD got = 0;
+            if (!ReadFile(h, data_ + size_, ask, &got, nullptr) || got == 0) {
+                break;
+            }
+            size_ += got;
+        }
+    } catch (const std::bad_alloc&) {
+        // Larger than memory: a part of the file would be lost, so none of it counts.
+        whole = false;
+        size_ = 0;
+    }
     CloseHandle(h);
-    return true;
+    return whole;
 }
+
+void advise_huge_pages(const void*, std::size_t) {}
 
 void reopen_regular_input(const std::string& path, std::FILE* stream) {
     int fd = -1;
