@@ -14,10 +14,13 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/textprobe.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_skips_missing_file_and_plays_next_with_lyrics
     COMMAND bash ${wine_scripts}/lyricdeck.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  add_test(NAME wine_lyricdeck_device_paths_as_lyrics_do_not_block
+    COMMAND bash ${wine_scripts}/device_paths.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   # One at a time: the lyricdeck check follows the song in real time on a 2-core machine.
   set_tests_properties(
     wine_textprobe_passes_lyrics_through_and_ends_on_console
     wine_lyricdeck_skips_missing_file_and_plays_next_with_lyrics
+    wine_lyricdeck_device_paths_as_lyrics_do_not_block
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine)
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine)
 
