@@ -7,7 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "files/lyrics.h"
+#include "lyrics_corpus.h"
 
 namespace {
 
@@ -51,5 +54,45 @@ void BM_ReadLyricsFile(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadLyricsFile)->Arg(60)->Arg(1000)->Arg(20000);
+
+// A fresh folder under the temporary directory, removed with everything in it at the end.
+struct Folder {
+    std::filesystem::path path;
+    explicit Folder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+};
+
+// One 50 MB bilingual lyrics file (about 1.2 M lines), as the player loads it at start-up.
+void BM_LoadBigLyricsFile(benchmark::State& state) {
+    Folder dir("lyrics_bench_big");
+    write_big_file_corpus(dir.path.string(), 50'000'000);
+    const std::string path = (dir.path / "big.lrc").string();
+    for (auto _ : state) {
+        LRC lrc;
+        lrc.read(path);
+        benchmark::DoNotOptimize(lrc.s.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LoadBigLyricsFile)->Unit(benchmark::kMillisecond);
+
+// A library of 2,000 songs with 20 KB of lyrics each, read through its playlist.
+void BM_LoadLibrary(benchmark::State& state) {
+    Folder dir("lyrics_bench_library");
+    const std::size_t bytes = write_library_corpus(dir.path.string(), 2000, 20'000);
+    const auto old_dir = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    for (auto _ : state) {
+        Song_List list;
+        list.read("list3");
+        benchmark::DoNotOptimize(list.vec.data());
+    }
+    std::filesystem::current_path(old_dir);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,12 +3,13 @@
 #include <iostream>
 #include <string>
 
+#include "platform/regular_file.h"
 #include "platform/seam.h"
 #include "platform/text_lines.h"
 
 namespace {
 
-void Fin(std::string s) { (void)std::freopen(s.c_str(), "r", stdin); }
+void Fin(std::string s) { reopen_regular_input(s, stdin); }  // only a regular file, never blocking
 void Stopin() { (void)std::freopen(console_device_name(), "r", stdin); }
 void Stopout() { (void)std::freopen(console_device_name(), "w", stdout); }
 

@@ -1,6 +1,6 @@
 #include "decimal.h"
 
-std::optional<long long> read_decimal(const std::string& text, long long lo, long long hi) {
+std::optional<long long> read_decimal(std::string_view text, long long lo, long long hi) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
         ++i;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <string_view>
 
 /// The number at the start of `text`, or nothing when it has no digit or leaves [lo, hi].
-std::optional<long long> read_decimal(const std::string& text, long long lo, long long hi);
+std::optional<long long> read_decimal(std::string_view text, long long lo, long long hi);

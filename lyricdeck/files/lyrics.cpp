@@ -1,10 +1,10 @@
 #include "lyrics.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <mutex>
+#include <string_view>
 
+#include "platform/regular_file.h"
 #include "platform/text_lines.h"
 #include "playback/state.h"
 
@@ -14,41 +14,44 @@ linelrc::linelrc(Time time) : t(time), word() {}
 
 bool operator<(linelrc x, linelrc y) { return x.t < y.t; }
 
-std::pair<linelrc, bool> Getlinelrc(std::string s) {
-    const std::size_t left = s.find('[');
-    const std::size_t right = s.find(']');
-    if (left == std::string::npos || right == std::string::npos || left > right) {
-        return {linelrc(), true};
-    }
-    auto time = Time::parse(s.substr(left + 1, right - left - 1));
-    if (!time) {
-        // Metadata tags ([ti:...], [offset:...]) and tags that are not times.
-        return {linelrc(), true};
-    }
-    linelrc line(*time);
-    line.word = s.substr(right + 1);
-    return {line, false};
-}
-
 namespace {
 
-// A file opened for one front-to-back read; closed when it goes out of scope.
-class InputFile {
-public:
-    explicit InputFile(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {}
-    ~InputFile() {
-        if (f_ != nullptr) std::fclose(f_);
+// The time and the lyric text of one lyrics-file line, parsed in place; false when the line is
+// rejected (no bracket pair, the first "]" before the first "[", or a tag holding no time).
+bool parse_lyric_line(std::string_view s, Time& time, std::string_view& word) {
+    const std::size_t left = s.find('[');
+    const std::size_t right = s.find(']');
+    if (left == std::string_view::npos || right == std::string_view::npos || left > right) {
+        return false;
     }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    bool is_open() const { return f_ != nullptr; }
-    bool next(std::string& line) { return read_text_line(f_, line); }
+    auto parsed = Time::parse(s.substr(left + 1, right - left - 1));
+    if (!parsed) {
+        // Metadata tags ([ti:...], [offset:...]) and tags that are not times.
+        return false;
+    }
+    time = *parsed;
+    word = s.substr(right + 1);
+    return true;
+}
 
-private:
-    std::FILE* f_;
-};
+// The text of a file without a UTF-8 byte-order mark at its start, which Windows editors write.
+std::string_view without_byte_order_mark(std::string_view text) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    return text.substr(0, mark.size()) == mark ? text.substr(mark.size()) : text;
+}
 
 }  // namespace
+
+std::pair<linelrc, bool> Getlinelrc(std::string s) {
+    Time time;
+    std::string_view word;
+    if (!parse_lyric_line(s, time, word)) {
+        return {linelrc(), true};
+    }
+    linelrc line(time);
+    line.word = word;
+    return {std::move(line), false};
+}
 
 LRC::LRC() : pos(), s(), now(0) {}
 
@@ -59,21 +62,44 @@ void LRC::clear() {
 }
 
 void LRC::read(std::string p) {
-    InputFile in(p);
-    if (!in.is_open()) {
+    FileBytes file;
+    if (!file.read(p)) {
         clear();
         return;
     }
     s.clear();
-    pos = p;
-    std::string text;
-    while (in.next(text)) {
-        auto [line, rejected] = Getlinelrc(text);
-        if (!rejected && !line.word.empty()) {
-            s.push_back(std::move(line));
+    pos = std::move(p);
+    const std::string_view bytes = without_byte_order_mark(file.text());
+    TextLines lines(bytes);
+
+    // Parsed in place first and sorted as small records that point into the file, so each
+    // kept line is copied once, into its place, and the lines are reserved exactly.
+    struct Parsed {
+        Time t;
+        std::string_view word;
+    };
+    std::vector<Parsed> parsed;
+    // Never more than a file of this size can hold: the shortest line kept, "[0]x" and its
+    // line feed, takes five bytes.
+    parsed.reserve(std::min(lines.upper_bound(), bytes.size() / 5 + 1));
+    advise_huge_pages(parsed.data(), parsed.capacity() * sizeof(Parsed));
+    std::string_view text;
+    Parsed line;
+    while (lines.next(text)) {
+        if (parse_lyric_line(text, line.t, line.word) && !line.word.empty()) {
+            parsed.push_back(line);
         }
     }
-    std::sort(s.begin(), s.end());
+    // Stable, so that lines under one stamp (a line and its translation) keep their file order.
+    const auto by_time = [](const Parsed& x, const Parsed& y) { return x.t < y.t; };
+    if (!std::is_sorted(parsed.begin(), parsed.end(), by_time)) {
+        std::stable_sort(parsed.begin(), parsed.end(), by_time);
+    }
+    s.reserve(parsed.size());
+    advise_huge_pages(s.data(), s.capacity() * sizeof(linelrc));
+    for (const Parsed& kept : parsed) {
+        s.emplace_back(kept.t).word = kept.word;
+    }
 }
 
 MP3::MP3() : pos() {}
@@ -85,11 +111,14 @@ MP3_with_LRC::MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) 
 void Song_List::read(std::string id) {
     // The watchers already run and read the list's size: build without the lock, install with it.
     std::vector<MP3_with_LRC> entries;
-    InputFile in(id + ".txt");
-    std::string lyrics_path;
-    std::string media_path;
-    while (in.next(lyrics_path) && in.next(media_path)) {
-        entries.emplace_back(lyrics_path, media_path);
+    FileBytes file;
+    file.read(id + ".txt");  // a file that does not open reads as an empty one
+    TextLines lines(without_byte_order_mark(file.text()));
+    entries.reserve(lines.upper_bound() / 2);
+    std::string_view lyrics_path;
+    std::string_view media_path;
+    while (lines.next(lyrics_path) && lines.next(media_path)) {
+        entries.emplace_back(std::string(lyrics_path), std::string(media_path));
     }
     std::lock_guard<std::mutex> lock(state_mutex);
     vec = std::move(entries);

@@ -13,14 +13,14 @@ Time::Time(std::string t) : Time() {
     }
 }
 
-std::optional<Time> Time::parse(const std::string& t) {
+std::optional<Time> Time::parse(std::string_view t) {
     const std::size_t colon = t.find(':');
     const std::size_t point = t.find('.');
-    const bool has_colon = colon != std::string::npos;
-    const bool has_point = point != std::string::npos;
+    const bool has_colon = colon != std::string_view::npos;
+    const bool has_point = point != std::string_view::npos;
 
-    std::string minutes = has_colon ? t.substr(0, colon) : t;
-    std::string seconds;
+    const std::string_view minutes = has_colon ? t.substr(0, colon) : t;
+    std::string_view seconds;
     if (has_colon && has_point && colon < point) {
         seconds = t.substr(colon + 1, point - colon - 1);
     } else if (has_colon) {
@@ -30,7 +30,7 @@ std::optional<Time> Time::parse(const std::string& t) {
     } else {
         seconds = t;
     }
-    std::string fraction = has_point ? t.substr(point + 1) : t;
+    const std::string_view fraction = has_point ? t.substr(point + 1) : t;
 
     auto mi = read_decimal(minutes, INT_MIN, INT_MAX);
     auto s = read_decimal(seconds, INT_MIN, INT_MAX);

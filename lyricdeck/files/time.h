@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 /// A time stamp as written in a tag: minutes, seconds, fraction, and the total in ms.
 struct Time {
@@ -18,7 +19,7 @@ struct Time {
 
     /// The time in a tag's text, or nothing when it has no minutes or seconds number, a number
     /// beyond 32 bits, or a fraction or total that does not fit in 64 bits.
-    static std::optional<Time> parse(const std::string& t);
+    static std::optional<Time> parse(std::string_view t);
 };
 
 /// Minutes first, then seconds, then fraction; `tot` takes no part.

@@ -1,7 +1,10 @@
 #include "platform/text_lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
-constexpr int ctrl_z = 0x1A;
+constexpr char ctrl_z = 0x1A;
 }
 
 bool read_text_line(std::FILE* in, std::string& line) {
@@ -30,4 +33,29 @@ bool read_text_line(std::FILE* in, std::string& line) {
         }
         line.push_back(static_cast<char>(c));
     }
+}
+
+TextLines::TextLines(std::string_view text) : rest_(text.substr(0, text.find(ctrl_z))) {}
+
+bool TextLines::next(std::string_view& line) {
+    if (rest_.empty()) {
+        return false;
+    }
+    const void* lf = std::memchr(rest_.data(), '\n', rest_.size());
+    if (lf == nullptr) {
+        line = rest_;
+        rest_ = {};
+        return true;
+    }
+    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - rest_.data());
+    line = rest_.substr(0, n);
+    rest_.remove_prefix(n + 1);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return true;
+}
+
+std::size_t TextLines::upper_bound() const {
+    return static_cast<std::size_t>(std::count(rest_.begin(), rest_.end(), '\n')) + 1;
 }

@@ -52,11 +52,32 @@ TEST_F(LyricsFile, StopsAtCtrlZ) {
     EXPECT_THAT(words(lrc), ElementsAre("one", "tw"));
 }
 
-TEST_F(LyricsFile, KeepsBothLinesOfOneTime) {
-    write_file("same.lrc", "[00:01.00]a\n[00:01.00]b\n");
+TEST_F(LyricsFile, LinesUnderOneStampKeepTheirFileOrder) {
+    // A bilingual file written backwards: enough lines that an unstable sort reorders pairs.
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 40; i > 0; --i) {
+        const std::string tag = "[00:" + std::to_string(10 + i) + ".00]";
+        text += tag + "line " + std::to_string(i) + "\n" + tag + "translation " + std::to_string(i) + "\n";
+    }
+    for (int i = 1; i <= 40; ++i) {
+        expected.push_back("line " + std::to_string(i));
+        expected.push_back("translation " + std::to_string(i));
+    }
+    write_file("both.lrc", text);
     LRC lrc;
-    lrc.read("same.lrc");
-    EXPECT_THAT(words(lrc), ::testing::UnorderedElementsAre("a", "b"));
+    lrc.read("both.lrc");
+    EXPECT_EQ(words(lrc), expected);
+}
+
+TEST_F(LyricsFile, SkipsAByteOrderMarkAndKeepsTheFirstLine) {
+    write_file("bom.lrc", "\xEF\xBB\xBF[00:01.00]first\n[00:02.00]second\n");
+    write_file("half.lrc", "\xEF\xBB[00:01.00]first\n[00:02.00]second\n");
+    for (const char* name : {"bom.lrc", "half.lrc"}) {
+        LRC lrc;
+        lrc.read(name);
+        EXPECT_THAT(words(lrc), ElementsAre("first", "second")) << name;
+    }
 }
 
 TEST_F(LyricsFile, EmptyFileGivesItsPathAndNoLines) {
@@ -117,13 +138,29 @@ TEST_F(PlaylistFile, EmptyLineShiftsThePairing) {
     EXPECT_EQ(T.vec[1].m.pos, "b.lrc");
 }
 
-TEST_F(PlaylistFile, ByteOrderMarkStaysInTheFirstPath) {
+TEST_F(PlaylistFile, SkipsAByteOrderMarkAtTheStartOnly) {
     write_file("a.lrc", "[00:01.00]a line\n");
-    write_file("list3.txt", "\xEF\xBB\xBF" "a.lrc\r\na.wav\r\n");
+    write_file("list3.txt", "\xEF\xBB\xBF" "a.lrc\r\na.wav\r\n" "\xEF\xBB\xBF" "a.lrc\r\nb.wav\r\n");
     T.read("list3");
-    ASSERT_EQ(T.vec.size(), 1u);
-    EXPECT_TRUE(T.vec[0].l.s.empty());
+    ASSERT_EQ(T.vec.size(), 2u);
+    EXPECT_EQ(T.vec[0].l.pos, "a.lrc");
+    EXPECT_THAT(words(T.vec[0].l), ElementsAre("a line"));
     EXPECT_EQ(T.vec[0].m.pos, "a.wav");
+    EXPECT_EQ(T.vec[1].l.pos, "");  // a mark further on is part of the path
+}
+
+TEST_F(PlaylistFile, WithAByteOrderMarkPlaysItsFirstEntryWithItsLyrics) {
+    write_file("a.lrc", "[00:00.10]hello\n");
+    write_file("list3.txt", "\xEF\xBB\xBF" "a.lrc\r\na.wav\r\n");
+    fake::media.file("a.wav", 1000);
+    fake::clock.end_at(500);
+    fake::run_until_end([] {
+        T.read("list3");
+        T.Play();
+    });
+    ASSERT_FALSE(fake::media.commands().empty());
+    EXPECT_EQ(fake::media.commands()[0], "open \"a.wav\" type mpegvideo alias music1");
+    EXPECT_THAT(fake::console.picture(), ::testing::HasSubstr("hello"));
 }
 
 TEST_F(PlaylistFile, MissingFileGivesEmptyListAndKeepsPos) {

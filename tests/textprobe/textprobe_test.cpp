@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -32,12 +34,17 @@ std::string slurp(const std::filesystem::path& p) {
 // Runs textprobe in a fresh folder holding `lyrics` as Moonfall.lrc (none when empty), with a
 // pseudo-terminal as its controlling terminal. Standard output goes to the terminal, or to a
 // file when `redirect`; standard input is a pipe carrying `stdin_text`.
-ProbeRun run_textprobe(const std::optional<std::string>& lyrics, bool redirect, const std::string& stdin_text = "") {
+// `make_input`, when given, makes Moonfall.lrc some other kind of file in that folder.
+ProbeRun run_textprobe(const std::optional<std::string>& lyrics, bool redirect, const std::string& stdin_text = "",
+                       const std::function<void(const std::filesystem::path&)>& make_input = nullptr) {
     const auto dir = std::filesystem::temp_directory_path() / ("textprobe-" + std::to_string(getpid()) + "-" +
                                                                 std::to_string(std::rand()));
     std::filesystem::create_directories(dir);
     if (lyrics) {
         std::ofstream(dir / "Moonfall.lrc", std::ios::binary) << *lyrics;
+    }
+    if (make_input) {
+        make_input(dir / "Moonfall.lrc");
     }
     const auto out_file = dir / "out.txt";
 
@@ -134,6 +141,26 @@ TEST(Textprobe, ReadsLikeWindowsTextMode) {
 TEST(Textprobe, NeverReadsTheStandardInputItWasGiven) {
     ProbeRun run = run_textprobe(std::nullopt, false, "intruder\n");
     EXPECT_EQ(run.terminal, "End\n");
+}
+
+TEST(Textprobe, InputThatIsNoRegularFileCountsAsMissing) {
+    // A FIFO would block the open, /dev/zero would never end: both must print just "End".
+    const std::function<void(const std::filesystem::path&)> makers[] = {
+        [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+        [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+        [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+    };
+    for (const auto& make : makers) {
+        ProbeRun run = run_textprobe(std::nullopt, true, "intruder\n", make);
+        EXPECT_EQ(run.redirected, "");
+        EXPECT_EQ(run.terminal, "End\n");
+        EXPECT_EQ(run.exit_code, 0);
+    }
+}
+
+TEST(Textprobe, KeepsAByteOrderMark) {
+    ProbeRun run = run_textprobe(std::string("\xEF\xBB\xBF[00:01.00]a\r\n"), true);
+    EXPECT_EQ(run.redirected, "\xEF\xBB\xBF[00:01.00]a\n");
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# How fast the player starts on large lyrics: the time from its start to its first media
+# message, and its peak memory by then, on generated inputs in a temporary folder.
+#   1. one 50 MB lyrics file (about 1.2 M lines), next to FFmpeg reading the same file;
+#   2. a library of 2,000 lyrics files of 20 KB each.
+# The playlists name missing media files, so the first media command fails at once and its
+# message ("无法打开文件！" on standard error) marks the end of loading.
+# Usage: bench/load_ratios.sh [BUILD_DIR] [RUNS]; LYRICDECK=path measures another build of the
+# player on the same inputs. Each figure is the best of RUNS (default 3).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+runs=${2:-3}
+cmake --build "$build" --target lyricdeck lyrics_gen >/dev/null
+player=${LYRICDECK:-$PWD/$build/lyricdeck}
+if ! command -v ffmpeg >/dev/null; then
+    echo "installing ffmpeg for the comparison" >&2
+    apt-get install -y ffmpeg >/dev/null
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/big" "$work/library"
+"$build/bench/lyrics_gen" big "$work/big"
+library_bytes=$("$build/bench/lyrics_gen" library "$work/library")
+big_bytes=$(stat -c %s "$work/big/big.lrc")
+
+now_us() { local t=${EPOCHREALTIME/./}; echo "${t#0}"; }
+
+# Starts the player in folder $1 and waits for its first media message; sets run_ms to the
+# time from the start and run_rss_kib to its peak resident memory at that moment.
+run_player() {
+    local fifo=$work/stderr.fifo line start pid
+    run_ms=; run_rss_kib=
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    start=$(now_us)
+    (cd "$1" && exec "$player" </dev/null >/dev/null 2>"$fifo") &
+    pid=$!
+    # Measured while the pipe is still open: the player dies of SIGPIPE once it is closed.
+    while IFS= read -r line; do
+        if [[ $line == *无法打开文件* ]]; then
+            run_ms=$((($(now_us) - start) / 1000))
+            run_rss_kib=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+            break
+        fi
+    done <"$fifo"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    [ -n "$run_ms" ] || { echo "the player in $1 ended without a media message" >&2; exit 1; }
+}
+
+best_player() {  # folder: best_ms and best_rss_kib over the runs
+    best_ms=; best_rss_kib=
+    for ((i = 0; i < runs; i++)); do
+        run_player "$1"
+        if [ -z "$best_ms" ] || [ "$run_ms" -lt "$best_ms" ]; then best_ms=$run_ms; fi
+        if [ -z "$best_rss_kib" ] || [ "$run_rss_kib" -gt "$best_rss_kib" ]; then best_rss_kib=$run_rss_kib; fi
+    done
+}
+
+best_ffmpeg_ms() {
+    local best= start ms
+    for ((i = 0; i < runs; i++)); do
+        start=$(now_us)
+        ffmpeg -nostdin -v error -i "$work/big/big.lrc" -map 0 -c:s copy -f null -
+        ms=$((($(now_us) - start) / 1000))
+        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+    done
+    echo "$best"
+}
+
+best_player "$work/big"
+big_ms=$best_ms big_rss=$best_rss_kib
+ffmpeg_ms=$(best_ffmpeg_ms)
+best_player "$work/library"
+lib_ms=$best_ms lib_rss=$best_rss_kib
+
+echo "player: $player (best of $runs)"
+awk -v b="$big_bytes" -v p="$big_ms" -v f="$ffmpeg_ms" -v r="$big_rss" 'BEGIN {
+    printf "50 MB lyrics file (%d bytes): lyricdeck %d ms to the first media message, ffmpeg %d ms: %.1f x faster (target 10 x, aim 20 x); peak RSS %.1f MiB\n",
+        b, p, f, f / (p > 0 ? p : 1), r / 1024 }'
+awk -v b="$library_bytes" -v p="$lib_ms" -v r="$lib_rss" 'BEGIN {
+    printf "2,000 lyrics files (%d bytes): lyricdeck %d ms to the first media message (target 400 ms); peak RSS %.1f MiB = %.2f x the lyrics bytes (target 2 x)\n",
+        b, p, r / 1024, r * 1024 / b }'

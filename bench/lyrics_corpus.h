@@ -1,0 +1,19 @@
+// Generated lyrics for the load measurements: one big bilingual file, and a library of many
+// song-sized files with a playlist. Deterministic, so every run reads the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+/// Lyrics text of about `bytes` bytes from seed `seed`: metadata tags, CR LF lines of mixed
+/// scripts, blank lines between verses, one line in nine followed by its translation under
+/// the same stamp, and one verse in four written after the verse that follows it.
+std::string generate_lyrics(std::size_t bytes, unsigned seed);
+
+/// Writes `big.lrc` (about `bytes` bytes) and a `list3.txt` naming it with a missing media
+/// file into `dir`.
+void write_big_file_corpus(const std::string& dir, std::size_t bytes);
+
+/// Writes `songs` lyrics files of about `bytes_each` bytes and a `list3.txt` naming each with a
+/// missing media file into `dir`; returns the total lyrics bytes.
+std::size_t write_library_corpus(const std::string& dir, int songs, std::size_t bytes_each);

@@ -1,0 +1,139 @@
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/regular_file.h"
+
+namespace {
+
+constexpr std::size_t huge_page = 2u << 20;
+
+// Opens `path` only if it is a regular file. The first stat keeps a FIFO from being opened at
+// all (that open would block); O_NONBLOCK and the second stat, on the open descriptor, cover a
+// path that was swapped for something else in between. Returns -1 otherwise.
+int open_regular(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+FileBytes::~FileBytes() { release(); }
+
+void FileBytes::release() {
+    if (capacity_ >= huge_page) {
+        ::munmap(data_, capacity_);
+    } else {
+        std::free(data_);
+    }
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+}
+
+// Room for `bytes`, keeping what is held. Large buffers are mappings of their own with huge
+// pages, so filling them costs a few faults instead of one per 4 KiB; none is zero-filled.
+void FileBytes::reserve(std::size_t bytes) {
+    if (bytes <= capacity_) {
+        return;
+    }
+    char* fresh = nullptr;
+    std::size_t capacity = bytes;
+    if (bytes >= huge_page) {
+        capacity = (bytes + huge_page - 1) / huge_page * huge_page;
+        void* map = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        advise_huge_pages(map, capacity);
+        fresh = static_cast<char*>(map);
+    } else {
+        fresh = static_cast<char*>(std::malloc(capacity));
+        if (fresh == nullptr) {
+            throw std::bad_alloc();
+        }
+    }
+    if (size_ > 0) {
+        std::memcpy(fresh, data_, size_);
+    }
+    const std::size_t size = size_;
+    release();
+    data_ = fresh;
+    size_ = size;
+    capacity_ = capacity;
+}
+
+bool FileBytes::read(const std::string& path) {
+    size_ = 0;
+    struct stat st {};
+    const int fd = open_regular(path, st);
+    if (fd < 0) {
+        return false;
+    }
+    // One byte more than the size, so that finding the end needs no second growth; a file
+    // that grows meanwhile is read on, and a read error ends the input as it ends a stream.
+    bool whole = true;
+    try {
+        reserve(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1);
+        for (;;) {
+            if (size_ == capacity_) {
+                reserve(capacity_ * 2);
+            }
+            const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
+            if (n > 0) {
+                size_ += static_cast<std::size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // Larger than memory: a part of the file would be lost, so none of it counts.
+        whole = false;
+        size_ = 0;
+    }
+    ::close(fd);
+    return whole;
+}
+
+void advise_huge_pages(const void* data, std::size_t bytes) {
+    // Only whole 2 MiB pages inside the range can become huge pages.
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + huge_page - 1) / huge_page * huge_page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / huge_page * huge_page;
+    if (end > start) {
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+}
+
+void reopen_regular_input(const std::string& path, std::FILE* stream) {
+    struct stat st {};
+    int fd = open_regular(path, st);
+    if (fd < 0) {
+        fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);  // reads nothing, like a closed input
+    }
+    if (fd < 0) {
+        return;
+    }
+    // The stream has not been read yet, so moving its descriptor is all a reopen would do.
+    std::clearerr(stream);
+    ::dup2(fd, ::fileno(stream));
+    ::close(fd);
+}

@@ -1,0 +1,113 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/regular_file.h"
+
+namespace {
+
+// Opens `path` only if it names a file on a disk: a device ("CON", "NUL", "COM1"), a pipe
+// ("\\.\pipe\...") or a directory is refused. Directories are refused by the attributes
+// before anything is opened; a device or pipe never blocks in CreateFileA, and its type is
+// told by the open handle. Returns INVALID_HANDLE_VALUE otherwise.
+HANDLE open_regular(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return h;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        CloseHandle(h);
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
+}  // namespace
+
+FileBytes::~FileBytes() { release(); }
+
+void FileBytes::release() {
+    std::free(data_);
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+}
+
+void FileBytes::reserve(std::size_t bytes) {
+    if (bytes <= capacity_) {
+        return;
+    }
+    char* fresh = static_cast<char*>(std::realloc(data_, bytes));
+    if (fresh == nullptr) {
+        throw std::bad_alloc();
+    }
+    data_ = fresh;
+    capacity_ = bytes;
+}
+
+bool FileBytes::read(const std::string& path) {
+    size_ = 0;
+    HANDLE h = open_regular(path);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER size{};
+    const std::size_t expected = GetFileSizeEx(h, &size) && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
+    bool whole = true;
+    try {
+        // One byte more than the size, so that finding the end needs no second growth.
+        reserve(expected + 1);
+        for (;;) {
+            if (size_ == capacity_) {
+                reserve(capacity_ * 2);  // the file grew since it was measured
+            }
+            const std::size_t room = capacity_ - size_;
+            const DWORD ask = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
+            DWORD got = 0;
+            if (!ReadFile(h, data_ + size_, ask, &got, nullptr) || got == 0) {
+                break;
+            }
+            size_ += got;
+        }
+    } catch (const std::bad_alloc&) {
+        // Larger than memory: a part of the file would be lost, so none of it counts.
+        whole = false;
+        size_ = 0;
+    }
+    CloseHandle(h);
+    return whole;
+}
+
+void advise_huge_pages(const void*, std::size_t) {}
+
+void reopen_regular_input(const std::string& path, std::FILE* stream) {
+    int fd = -1;
+    HANDLE h = open_regular(path);
+    if (h != INVALID_HANDLE_VALUE) {
+        fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(h);
+        }
+    }
+    if (fd < 0) {
+        fd = _open("NUL", _O_RDONLY | _O_BINARY);  // reads nothing, like a closed input
+    }
+    if (fd < 0) {
+        return;
+    }
+    // The stream has not been read yet, so moving its descriptor is all a reopen would do.
+    std::clearerr(stream);
+    _dup2(fd, _fileno(stream));
+    _close(fd);
+}

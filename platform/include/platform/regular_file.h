@@ -1,0 +1,40 @@
+// Opening input files only when they are regular files, without ever blocking: a FIFO, a
+// device, a directory or a socket counts as a file that cannot be opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+/// The whole content of one regular file, read in one pass and held until this object goes.
+class FileBytes {
+public:
+    FileBytes() = default;
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    /// Reads the regular file at `path`; false, with no bytes, when the path is missing,
+    /// unreadable or names anything but a regular file.
+    bool read(const std::string& path);
+    /// The bytes read, valid until the next `read` or the end of this object.
+    std::string_view text() const { return {data_, size_}; }
+
+private:
+    void reserve(std::size_t bytes);
+    void release();
+
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+/// Asks for huge pages under a large array, where the system offers them: far fewer page
+/// faults while it is filled. Only a hint; nothing changes in what the memory holds.
+void advise_huge_pages(const void* data, std::size_t bytes);
+
+/// Re-points `stream` (an input stream such as stdin) at the regular file at `path`, read in
+/// binary mode; when the path names no regular file the stream is left reading nothing.
+/// Call it before anything was read from the stream.
+void reopen_regular_input(const std::string& path, std::FILE* stream);
