@@ -25,9 +25,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   # What the posix layer loads at run time: GStreamer's playbin (base) and its WAV and MP3
-  # decoders (good), and Xlib for the window and the keys.
+  # decoders (good), and Xlib with its input extension for the window and the keys.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libglib2.0-0, libgstreamer1.0-0, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libx11-6")
+    "libc6, libstdc++6, libgcc-s1, libglib2.0-0, libgstreamer1.0-0, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libx11-6, libxi6")
   # Sound output; without either the player still keeps time on a null sink.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-alsa | gstreamer1.0-pulseaudio")
 endif()

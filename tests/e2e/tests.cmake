@@ -1,7 +1,7 @@
 # End-to-end tests: the real programs driven from outside.
 
 # ---- X11: the console window and the keymap (Xvfb, openbox, xterm) --------------------------
-foreach(x11_check opacity topmost frame next_song)
+foreach(x11_check opacity topmost frame next_song quick_taps)
   add_test(NAME e2e_x11_${x11_check}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x11_player.sh ${x11_check} $<TARGET_FILE:lyricdeck>)
   set_tests_properties(e2e_x11_${x11_check} PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;x11")

@@ -12,3 +12,8 @@ gtest_discover_tests(posix_media_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 1
 add_executable(terminal_keys_tests ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp)
 target_link_libraries(terminal_keys_tests PRIVATE platform_posix GTest::gtest_main)
 gtest_discover_tests(terminal_keys_tests DISCOVERY_TIMEOUT 30)
+
+# The key state kept from X key events, on a made-up clock.
+add_executable(latched_keys_tests ${CMAKE_CURRENT_LIST_DIR}/latched_keys_test.cpp)
+target_link_libraries(latched_keys_tests PRIVATE platform_posix GTest::gtest_main)
+gtest_discover_tests(latched_keys_tests DISCOVERY_TIMEOUT 30)
