@@ -4,7 +4,8 @@ add_executable(posix_media_tests
   ${CMAKE_CURRENT_LIST_DIR}/media_gst_helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_commands_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_timing_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/media_resources_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/media_resources_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio_output_test.cpp)
 target_link_libraries(posix_media_tests PRIVATE platform_posix GTest::gtest_main Threads::Threads)
 gtest_discover_tests(posix_media_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 
