@@ -297,6 +297,16 @@ TEST(Keys, ShortPressIsDownAtEachThreadsNextPollOnly) {
     }
 }
 
+// In a fresh process, so that the layer starts following the keys while one is already held:
+// events only tell changes, and this key has none to tell.
+TEST(KeysDeathTest, KeyHeldBeforeTheLayerStartsIsDown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    xdotool("keydown t");
+    EXPECT_EXIT(std::exit(x11_raw_keys::active() && by_events('T') && !by_events('M') ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
+    xdotool("keyup t");
+}
+
 // Each case runs in a fresh process: the layer looks for the console window once.
 TEST(ConsoleWindowDeathTest, NoConsoleWindowWithoutAnExistingNamedWindow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
