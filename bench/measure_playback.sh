@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # CPU time and peak memory of the player while it plays the demo, next to GStreamer's own
-# command-line player on the same file and to a bare program whose threads only sleep as the
+# command-line player on the same file plus a bare program whose threads only sleep as the
 # player's poll; and the X server's CPU time meanwhile, since the player takes its keys from X.
 # Usage: bench/measure_playback.sh [BUILD_DIR] [SECONDS] [OTHER_LYRICDECK]
 #   OTHER_LYRICDECK: another build of the player (say, from before a change), measured the same
-#   way in the same run.
-# Each program runs alone for SECONDS (default 30, the length of the demo song the player starts
-# with), output to a file, under a private Xvfb when there is one; CPU figures are scaled to one
-# minute of playback. Memory of each player is broken down at half time from /proc/PID/smaps.
+#   way in a second round of the same run.
+# In each round the player, gst-launch-1.0 and idle_threads run side by side for SECONDS
+# (default 30, the length of the demo song the player starts with), so that the load of the
+# machine weighs on both sides of the ratio alike; output goes to files, the X server is a
+# private Xvfb when there is one. CPU figures are per minute of playback; memory is broken
+# down at half time from /proc/PID/smaps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -40,7 +42,7 @@ ticks_per_second=$(getconf CLK_TCK)
 # CPU ticks (user + system) that a process has used so far; fields after the name in parentheses.
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 
-# Resident memory of one process by kind of mapping, in KiB.
+# Resident memory of one process by kind of mapping, in KiB, and its thread count.
 breakdown() {
     awk '
         /^[0-9a-f]+-[0-9a-f]+ / { kind = "anonymous (heaps of other threads, thread stacks)"
@@ -49,55 +51,67 @@ breakdown() {
                                   else if ($6 == "[stack]") kind = "main stack"
                                   else if ($6 != "") kind = "other files and mappings" }
         /^Rss:/ { rss[kind] += $2; total += $2 }
-        END { for (k in rss) printf "      %-52s %6d KiB\n", k, rss[k]; printf "      %-52s %6d KiB\n", "total", total }
-    ' "/proc/$1/smaps" | sort -k1,1
-    printf "      %-52s %6d\n" "threads" "$(ls "/proc/$1/task" | wc -l)"
+        END { for (k in rss) printf "    %-52s %6d KiB\n", k, rss[k]; printf "    %-52s %6d KiB\n", "total", total }
+    ' "/proc/$1/smaps"
+    printf "    %-52s %6d\n" "threads" "$(ls "/proc/$1/task" | wc -l)"
 }
 
-declare -A cpu rss xcpu
-measure() {  # label, command...
-    local label=$1 log=$work/time.log x_before=0 x_after=0 runner pid
+declare -A runner
+start() {  # name, command...: runs from demo/ in the background, output to a file
+    local name=$1
+    shift
+    (cd demo && exec /usr/bin/time -v -o "$work/$name.time" timeout -s INT "$seconds" "$@" >"$work/$name.out" 2>&1) &
+    runner[$name]=$!
+}
+program_pid() {  # time -> timeout -> the program
+    local timeout_pid
+    timeout_pid=$(pgrep -P "${runner[$1]}" | head -n1) || return 0
+    pgrep -P "$timeout_pid" | head -n1 || true
+}
+field() { awk -F': ' -v f="$2" '$0 ~ f {print $2}' "$work/$1.time"; }
+cpu_per_minute() {
+    awk -v u="$(field "$1" 'User time')" -v s="$(field "$1" 'System time')" -v t="$seconds" \
+        'BEGIN { printf "%.3f", (u + s) * 60 / t }'
+}
+
+round() {  # label, player command...
+    local label=$1 x_before=0 x_after=0 pid name
     shift
     [ -z "$xserver" ] || x_before=$(cpu_ticks "$xserver")
-    (cd demo && exec /usr/bin/time -v -o "$log" timeout -s INT "$seconds" "$@" >"$work/out" 2>&1) &
-    runner=$!
+    start "$label" "$@"
+    start gst-launch gst-launch-1.0 -q playbin "uri=file://$PWD/demo/moonfall.wav"
+    start idle-threads "$PWD/$build/bench/idle_threads"
     sleep "$((seconds / 2))"
-    # time -> timeout -> the program
-    pid=$(pgrep -P "$(pgrep -P "$runner" | head -n1)" | head -n1 || true)
-    [ -z "$pid" ] || breakdown "$pid" >"$work/$label.memory" 2>/dev/null || true
-    wait "$runner" || true
+    for name in "$label" gst-launch; do
+        pid=$(program_pid "$name")
+        [ -z "$pid" ] || breakdown "$pid" >"$work/$name.memory" 2>/dev/null || true
+    done
+    for name in "$label" gst-launch idle-threads; do wait "${runner[$name]}" || true; done
     [ -z "$xserver" ] || x_after=$(cpu_ticks "$xserver")
-    local user sys
-    user=$(awk -F': ' '/User time/ {print $2}' "$log")
-    sys=$(awk -F': ' '/System time/ {print $2}' "$log")
-    rss[$label]=$(awk -F': ' '/Maximum resident/ {print $2}' "$log")
-    cpu[$label]=$(awk -v u="$user" -v s="$sys" -v t="$seconds" 'BEGIN { printf "%.3f", (u + s) * 60 / t }')
-    xcpu[$label]=$(awk -v d=$((x_after - x_before)) -v hz="$ticks_per_second" -v t="$seconds" \
-        'BEGIN { printf "%.3f", d / hz * 60 / t }')
-    printf "%-14s cpu %6.2f s/min (user %.2f s, sys %.2f s in %d s)  peak RSS %6d KiB  X server cpu %5.2f s/min\n" \
-        "$label" "${cpu[$label]}" "$user" "$sys" "$seconds" "${rss[$label]}" "${xcpu[$label]}"
+
+    local player gst idle player_rss gst_rss
+    player=$(cpu_per_minute "$label")
+    gst=$(cpu_per_minute gst-launch)
+    idle=$(cpu_per_minute idle-threads)
+    player_rss=$(field "$label" 'Maximum resident')
+    gst_rss=$(field gst-launch 'Maximum resident')
+    awk -v l="$label" -v p="$player" -v g="$gst" -v i="$idle" -v pr="$player_rss" -v gr="$gst_rss" \
+        -v x=$((x_after - x_before)) -v hz="$ticks_per_second" -v t="$seconds" -v xvfb="$xserver" 'BEGIN {
+        printf "%s, %d s side by side with gst-launch and idle-threads:\n", l, t
+        printf "  cpu       %.2f s/min; gst-launch %.2f + idle-threads %.2f = %.2f s/min; ratio %.2f (target <= 1.15)\n",
+            p, g, i, g + i, p / (g + i)
+        printf "  peak RSS  %d KiB; gst-launch %d KiB; ratio %.2f (target <= 1.3)\n", pr, gr, pr / gr
+        if (xvfb != "") {
+            xs = x / hz * 60 / t
+            printf "  X server  %.2f s/min = %.2f %% of a core\n", xs, xs / 60 * 100
+        }
+    }'
+    for name in "$label" gst-launch; do
+        [ -s "$work/$name.memory" ] || continue
+        echo "  $name memory at half time:"
+        cat "$work/$name.memory"
+    done
 }
 
-players=(lyricdeck)
-measure lyricdeck "$PWD/$build/lyricdeck"
-if [ -n "$other" ]; then
-    players+=(other)
-    measure other "$(realpath "$other")"
-fi
-measure gst-launch gst-launch-1.0 -q playbin "uri=file://$PWD/demo/moonfall.wav"
-measure idle-threads "$PWD/$build/bench/idle_threads"
-
-echo
-baseline=$(awk -v g="${cpu[gst-launch]}" -v i="${cpu[idle-threads]}" 'BEGIN { printf "%.3f", g + i }')
-echo "baseline cpu (gst-launch + idle-threads): $baseline s/min"
-for p in "${players[@]}"; do
-    awk -v p="$p" -v c="${cpu[$p]}" -v b="$baseline" -v r="${rss[$p]}" -v g="${rss[gst-launch]}" \
-        -v x="${xcpu[$p]}" -v xi="${xcpu[gst-launch]}" 'BEGIN {
-            printf "%-10s cpu %.2f x baseline (target <= 1.15); peak RSS %.2f x gst-launch (target <= 1.3);", p, c / b, r / g
-            printf " X server %.2f s/min = %.2f %% of a core (%.2f s/min with gst-launch alone)\n", x, x / 60 * 100, xi }'
-done
-for p in "${players[@]}" gst-launch; do
-    [ -s "$work/$p.memory" ] || continue
-    echo "$p memory at half time:"
-    cat "$work/$p.memory"
-done
+round lyricdeck "$PWD/$build/lyricdeck"
+[ -z "$other" ] || round other "$(realpath "$other")"
