@@ -2,8 +2,12 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(X11 REQUIRED)
+# Key state comes from the X Input extension's raw key events.
+if(NOT X11_Xi_FOUND)
+  message(FATAL_ERROR "libXi and its headers are missing (Debian: libxi-dev; scripts/setup installs it)")
+endif()
 pkg_check_modules(GST REQUIRED IMPORTED_TARGET gstreamer-1.0)
-target_link_libraries(platform_posix PUBLIC PkgConfig::GST X11::X11 Threads::Threads)
+target_link_libraries(platform_posix PUBLIC PkgConfig::GST X11::X11 X11::Xi Threads::Threads)
 # The media layer asks an MP3 parser for its estimate of a file's length.
 pkg_check_modules(GST_BASE REQUIRED IMPORTED_TARGET gstreamer-base-1.0)
 target_link_libraries(platform_posix PUBLIC PkgConfig::GST_BASE)

@@ -1,7 +1,7 @@
 # End-to-end tests: the real programs driven from outside.
 
-# ---- X11: the console window and the keymap (Xvfb, openbox, xterm) --------------------------
-foreach(x11_check opacity topmost frame next_song)
+# ---- X11: the console window and the keys (Xvfb, openbox, xterm) --------------------------
+foreach(x11_check opacity topmost frame next_song quick_taps)
   add_test(NAME e2e_x11_${x11_check}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x11_player.sh ${x11_check} $<TARGET_FILE:lyricdeck>)
   set_tests_properties(e2e_x11_${x11_check} PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;x11")
@@ -11,7 +11,7 @@ endforeach()
 add_test(NAME e2e_x11_give_back COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x11_give_back.sh $<TARGET_FILE:lyricdeck>)
 set_tests_properties(e2e_x11_give_back PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;x11")
 
-# The layer's window calls and keymap on their own, against a window the test makes.
+# The layer's window calls and key state on their own, against a window the test makes.
 add_executable(x11_window_tests ${CMAKE_CURRENT_LIST_DIR}/x11_window_test.cpp)
 target_link_libraries(x11_window_tests PRIVATE platform_posix GTest::gtest_main)
 add_test(NAME e2e_x11_window_calls

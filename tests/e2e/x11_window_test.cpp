@@ -1,4 +1,4 @@
-// The posix layer's window calls and keymap against a real X server (started by
+// The posix layer's window calls and key state against a real X server (started by
 // x11_window_test.sh): a window of our own stands in for the terminal's.
 // gtest first: Xlib's macros (None among them) would rewrite gtest's own names.
 #include <gtest/gtest.h>
@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../../platform/posix/keyboard/x11_raw_keys.h"
 #include "../../platform/posix/x11_session.h"
 #include "platform/seam.h"
 
@@ -209,9 +211,20 @@ TEST_F(WindowCalls, ShowingTheFrameAgainGivesBackTheWindowsOwnHint) {
     XSync(observer->display(), False);
 }
 
-// Keys go down through the XTEST extension (xdotool), so the server's keymap changes
-// whichever window has the focus.
-TEST(Keymap, KeyIsDownExactlyWhileTheServerHoldsIt) {
+// Keys go down through the XTEST extension (xdotool), so the server's keymap changes and raw
+// key events go out whichever window has the focus.
+void xdotool(const std::string& arguments) { ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments; }
+
+// The two ways the layer learns the keys: raw key events (what GetAsyncKeyState uses where the
+// server has the X Input extension 2), and the keymap asked for at each poll (the fallback).
+struct KeyReader {
+    const char* name;
+    bool (*down)(int vk);
+};
+bool by_events(int vk) { return (static_cast<unsigned>(GetAsyncKeyState(vk)) & 0x8000u) != 0; }
+const KeyReader readers[] = {{"raw key events", by_events}, {"keymap", posix_x11::key_down}};
+
+TEST(Keys, KeyIsDownExactlyWhileTheServerHoldsIt) {
     struct Case {
         const char* xdotool_key;
         int vk;
@@ -220,19 +233,78 @@ TEST(Keymap, KeyIsDownExactlyWhileTheServerHoldsIt) {
                           {"Right", VK_RIGHT},       {"t", 'T'},                {"m", 'M'},
                           {"a", 'A'},                {"z", 'Z'}};
     ASSERT_TRUE(posix_x11::available());
+    ASSERT_TRUE(x11_raw_keys::active()) << "Xvfb offers the X Input extension 2";
     const int others[] = {VK_CONTROL, VK_LEFT, VK_RIGHT, 'A', 'M', 'T', 'Z'};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.xdotool_key);
-        ASSERT_EQ(std::system(("xdotool keydown " + std::string(c.xdotool_key)).c_str()), 0);
-        // The layer may answer from a keymap read a few milliseconds old.
-        Sleep(20);
-        for (int vk : others) EXPECT_EQ(posix_x11::key_down(vk), vk == c.vk) << "vk " << vk;
-        ASSERT_EQ(std::system(("xdotool keyup " + std::string(c.xdotool_key)).c_str()), 0);
-        Sleep(20);
-        EXPECT_FALSE(posix_x11::key_down(c.vk));
+    for (const KeyReader& reader : readers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << reader.name << ": " << c.xdotool_key);
+            xdotool(std::string("keydown ") + c.xdotool_key);
+            // The event reaches the layer's reader thread, or the keymap read expires, within this.
+            Sleep(20);
+            for (int vk : others) EXPECT_EQ(reader.down(vk), vk == c.vk) << "vk " << vk;
+            xdotool(std::string("keyup ") + c.xdotool_key);
+            Sleep(20);
+            // The first poll after a release may still count the key (it was down since the
+            // poll before); the next must not.
+            reader.down(c.vk);
+            Sleep(20);
+            EXPECT_FALSE(reader.down(c.vk));
+        }
+        EXPECT_FALSE(reader.down('1'));
+        EXPECT_FALSE(reader.down(0));
     }
-    EXPECT_FALSE(posix_x11::key_down('1'));
-    EXPECT_FALSE(posix_x11::key_down(0));
+}
+
+// A press that xdotool sends down and up back to back (no delay: 0 ms long) ends between two
+// polls: each polling thread still sees it, for one poll.
+TEST(Keys, ShortPressIsDownAtEachThreadsNextPollOnly) {
+    ASSERT_TRUE(x11_raw_keys::active());
+    // Presses of the test before are past the latch's life by then.
+    Sleep(150);
+    struct Case {
+        const char* keys;  // xdotool commands, sent back to back
+        int sleep_ms;      // before the next poll
+        bool seen;
+    };
+    const Case cases[] = {
+        {"keydown --delay 0 t keyup --delay 0 t", 30, true},
+        {"keydown --delay 0 ctrl keydown --delay 0 t keyup --delay 0 t keyup --delay 0 ctrl", 30, true},
+        {"keydown --delay 0 t keyup --delay 0 t", 300, false},  // long past: no hotkey from an old press
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys << ", poll after " << c.sleep_ms << " ms");
+        const bool chord = std::string(c.keys).find("ctrl") != std::string::npos;
+        EXPECT_FALSE(by_events('T'));
+        xdotool(c.keys);
+        Sleep(static_cast<DWORD>(c.sleep_ms));
+        // One poll asks for Ctrl and then for the letter, as the window watchers do.
+        EXPECT_EQ(by_events('T'), c.seen);
+        EXPECT_EQ(by_events(VK_CONTROL), c.seen && chord);
+        EXPECT_EQ(by_events('T'), c.seen);
+        // Another watcher, polling on its own, sees the same press for itself.
+        bool other_first = !c.seen;
+        bool other_next = true;
+        std::thread other([&] {
+            other_first = by_events('T');
+            Sleep(20);
+            other_next = by_events('T');
+        });
+        other.join();
+        EXPECT_EQ(other_first, c.seen);
+        EXPECT_FALSE(other_next);
+        EXPECT_FALSE(by_events('T'));
+        EXPECT_FALSE(by_events(VK_CONTROL));
+    }
+}
+
+// In a fresh process, so that the layer starts following the keys while one is already held:
+// events only tell changes, and this key has none to tell.
+TEST(KeysDeathTest, KeyHeldBeforeTheLayerStartsIsDown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    xdotool("keydown t");
+    EXPECT_EXIT(std::exit(x11_raw_keys::active() && by_events('T') && !by_events('M') ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
+    xdotool("keyup t");
 }
 
 // Each case runs in a fresh process: the layer looks for the console window once.

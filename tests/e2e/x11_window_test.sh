@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the window-call and keymap tests of the posix layer against a private Xvfb.
+# Runs the window-call and key-state tests of the posix layer against a private Xvfb.
 # Usage: x11_window_test.sh PATH_TO_TEST_PROGRAM [gtest arguments]
 set -euo pipefail
 program=${1:?path to the test program}

@@ -1,23 +1,59 @@
 // Sound goes to whatever the desktop uses; without any sound device the lyrics must still
-// advance, so a null sink that waits on the clock stands in.
+// advance, so a null sink that waits on the clock stands in. Which of the two is decided at the
+// first song: asking every kind of sound server at each song start costs tens of milliseconds
+// and loads their libraries for nothing.
 #include "audio_output.h"
 
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Opening tells at once whether the device answers, rather than as a failed preroll later.
+GstElement* opened(GstElement* sink) {
+    if (sink == nullptr) return nullptr;
+    gst_object_ref_sink(sink);
+    if (gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) return sink;
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
+    return nullptr;
+}
+
+// The factory of the sink that the automatic sink picks, or empty when no device answers:
+// it then holds its own null sink, which does not keep time.
+std::string find_device_sink() {
+    GstElement* probe = opened(gst_element_factory_make("autoaudiosink", nullptr));
+    if (probe == nullptr) return {};
+    std::string found;
+    GstIterator* children = gst_bin_iterate_elements(GST_BIN(probe));
+    GValue item = G_VALUE_INIT;
+    if (gst_iterator_next(children, &item) == GST_ITERATOR_OK) {
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        const char* name = factory != nullptr ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+        if (name != nullptr && std::strcmp(name, "fakesink") != 0) found = name;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(children);
+    gst_element_set_state(probe, GST_STATE_NULL);
+    gst_object_unref(probe);
+    return found;
+}
+
+GstElement* silent_sink() {
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    if (sink == nullptr) return nullptr;
+    g_object_set(sink, "sync", TRUE, nullptr);
+    return opened(sink);
+}
+
+}  // namespace
+
 GstElement* make_audio_output() {
-    if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr)) {
-        gst_object_ref_sink(sink);
-        // Opening the device here tells at once whether there is one, rather than as a
-        // failed preroll later.
-        if (gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
-            return sink;
-        }
-        gst_element_set_state(sink, GST_STATE_NULL);
-        gst_object_unref(sink);
+    static const std::string device_sink = find_device_sink();
+    if (!device_sink.empty()) {
+        // A device that stopped answering since costs this one song its sound, not its time.
+        if (GstElement* sink = opened(gst_element_factory_make(device_sink.c_str(), nullptr))) return sink;
     }
-    GstElement* null_sink = gst_element_factory_make("fakesink", nullptr);
-    if (null_sink == nullptr) {
-        return nullptr;
-    }
-    gst_object_ref_sink(null_sink);
-    g_object_set(null_sink, "sync", TRUE, nullptr);
-    return null_sink;
+    return silent_sink();
 }

@@ -1,11 +1,9 @@
-// Key state from the X server's keymap: down is down whichever window has the focus.
-#include <X11/keysym.h>
-
+// Key state from the X server's keymap, for servers without the X Input extension 2: down is
+// down whichever window has the focus.
 #include <chrono>
-#include <initializer_list>
 
+#include "../keyboard/vk_keysyms.h"
 #include "../x11_session.h"
-#include "platform/seam.h"
 #include "x11_connection.h"
 
 namespace posix_x11 {
@@ -22,16 +20,10 @@ Clock::time_point keymap_read{};
 bool keymap_valid = false;
 
 bool keycode_down(Display* display, KeySym sym) {
+    if (sym == NoSymbol) return false;
     const KeyCode code = XKeysymToKeycode(display, sym);
     if (code == 0) return false;
     return (static_cast<unsigned char>(keymap[code / 8]) >> (code % 8) & 1u) != 0;
-}
-
-bool any_down(Display* display, std::initializer_list<KeySym> syms) {
-    for (KeySym sym : syms) {
-        if (keycode_down(display, sym)) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -46,12 +38,9 @@ bool key_down(int vk) {
         keymap_read = now;
         keymap_valid = true;
     }
-    if (vk == VK_CONTROL) return any_down(display, {XK_Control_L, XK_Control_R});
-    if (vk == VK_LEFT) return any_down(display, {XK_Left});
-    if (vk == VK_RIGHT) return any_down(display, {XK_Right});
-    // The letter keys' virtual codes are their capitals; the keymap knows them by lower case.
-    if (vk >= 'A' && vk <= 'Z') return any_down(display, {static_cast<KeySym>(XK_a + (vk - 'A'))});
-    return false;
+    bool down = false;
+    for (KeySym sym : vk_keysyms::of(vk)) down = down || keycode_down(display, sym);
+    return down;
 }
 
 }  // namespace posix_x11

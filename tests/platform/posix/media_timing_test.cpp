@@ -80,8 +80,8 @@ TEST_F(MediaTiming, EndOfStreamReportsPositionEqualToLength) {
 
 // An ALSA default device of type null takes samples as fast as they come: GStreamer's
 // automatic sink then plays a 5 s file in a tenth of a second unless the pipeline runs on
-// the system clock. ALSA reads ALSA_CONFIG_PATH again on every open, so the device can be
-// swapped in here even after earlier tests used ALSA.
+// the system clock. The layer picks its sink at the first song of a process, so this test
+// reaches the ALSA device when it runs in a process of its own, as ctest runs it.
 class MediaOnNullAlsaDevice : public MediaTiming {
 protected:
     void SetUp() override {

@@ -4,7 +4,8 @@ add_executable(posix_media_tests
   ${CMAKE_CURRENT_LIST_DIR}/media_gst_helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_commands_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_timing_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/media_resources_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/media_resources_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio_output_test.cpp)
 target_link_libraries(posix_media_tests PRIVATE platform_posix GTest::gtest_main Threads::Threads)
 gtest_discover_tests(posix_media_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 
@@ -17,3 +18,8 @@ gtest_discover_tests(terminal_keys_tests DISCOVERY_TIMEOUT 30)
 add_executable(console_text_tests ${CMAKE_CURRENT_LIST_DIR}/console_text_test.cpp)
 target_link_libraries(console_text_tests PRIVATE platform_posix GTest::gtest_main)
 gtest_discover_tests(console_text_tests DISCOVERY_TIMEOUT 30)
+
+# The key state kept from X key events, on a made-up clock.
+add_executable(latched_keys_tests ${CMAKE_CURRENT_LIST_DIR}/latched_keys_test.cpp)
+target_link_libraries(latched_keys_tests PRIVATE platform_posix GTest::gtest_main)
+gtest_discover_tests(latched_keys_tests DISCOVERY_TIMEOUT 30)

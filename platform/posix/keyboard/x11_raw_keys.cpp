@@ -1,0 +1,126 @@
+// The keys of the whole display from XI_RawKeyPress / XI_RawKeyRelease on the root window:
+// raw events reach the root window whichever window has the focus, and, since version 2.1,
+// also while another client holds a grab.
+#include "x11_raw_keys.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "latched_keys.h"
+#include "vk_keysyms.h"
+
+namespace x11_raw_keys {
+
+namespace {
+
+using latched_keys::Millis;
+
+Millis now_ms() {
+    const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<Millis>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count());
+}
+
+latched_keys::KeyEvents events;
+// Filled before the reader starts and never changed after (call_once publishes it).
+std::array<std::array<unsigned, 2>, 256> keycodes_of_vk{};
+bool following = false;
+
+// Runs for the life of the process on its own connection, which no other thread touches.
+void read_events(Display* display, int xi_opcode) {
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        XGenericEventCookie& cookie = event.xcookie;
+        if (cookie.type != GenericEvent || cookie.extension != xi_opcode || !XGetEventData(display, &cookie)) continue;
+        const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+        const unsigned key = static_cast<unsigned>(raw->detail);
+        if (cookie.evtype == XI_RawKeyPress) {
+            events.press(key);
+        } else if (cookie.evtype == XI_RawKeyRelease) {
+            events.release(key, now_ms());
+        }
+        XFreeEventData(display, &cookie);
+    }
+}
+
+bool select_raw_keys(Display* display, int& xi_opcode) {
+    int first_event = 0;
+    int first_error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &xi_opcode, &first_event, &first_error)) return false;
+    // Announcing 2.2 gets raw events during other clients' grabs too (2.1 and later).
+    int major = 2;
+    int minor = 2;
+    if (XIQueryVersion(display, &major, &minor) != Success || major < 2) return false;
+    unsigned char bits[XIMaskLen(XI_RawKeyRelease)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    return XISelectEvents(display, DefaultRootWindow(display), &mask, 1) == Success;
+}
+
+void map_virtual_keys(Display* display) {
+    for (int vk = 0; vk < static_cast<int>(keycodes_of_vk.size()); ++vk) {
+        const std::array<KeySym, 2> syms = vk_keysyms::of(vk);
+        for (std::size_t i = 0; i < syms.size(); ++i) {
+            keycodes_of_vk[static_cast<std::size_t>(vk)][i] = syms[i] == NoSymbol ? 0 : XKeysymToKeycode(display, syms[i]);
+        }
+    }
+}
+
+// Keys already held when the player starts count as down: the events only tell changes.
+void take_current_keymap(Display* display) {
+    char keymap[32];
+    XQueryKeymap(display, keymap);
+    for (unsigned key = 0; key < latched_keys::key_count; ++key) {
+        if ((static_cast<unsigned char>(keymap[key / 8]) >> (key % 8) & 1u) != 0) events.press(key);
+    }
+}
+
+void begin() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    int xi_opcode = 0;
+    if (!select_raw_keys(display, xi_opcode)) {
+        XCloseDisplay(display);
+        return;
+    }
+    map_virtual_keys(display);
+    // After the selection: a change from here on arrives as an event, so none falls in between.
+    take_current_keymap(display);
+    try {
+        std::thread(read_events, display, xi_opcode).detach();
+    } catch (const std::system_error&) {
+        XCloseDisplay(display);
+        return;
+    }
+    following = true;
+}
+
+}  // namespace
+
+bool active() {
+    static std::once_flag once;
+    std::call_once(once, begin);
+    return following;
+}
+
+bool key_down(int vk) {
+    if (vk < 0 || vk >= static_cast<int>(keycodes_of_vk.size())) return false;
+    // Each watcher thread polls on its own and must see a short press for itself.
+    thread_local latched_keys::Poller poller;
+    const Millis now = now_ms();
+    bool down = false;
+    for (unsigned key : keycodes_of_vk[static_cast<std::size_t>(vk)]) {
+        if (key != 0) down = poller.down(events, key, now) || down;
+    }
+    return down;
+}
+
+}  // namespace x11_raw_keys

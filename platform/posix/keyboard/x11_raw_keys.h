@@ -1,0 +1,12 @@
+// Key state under X11 from the display's raw key events (X Input extension 2): one reader
+// thread keeps it, GetAsyncKeyState only reads memory.
+#pragma once
+
+namespace x11_raw_keys {
+/// Starts following the display's key events on first call (its own connection, one detached
+/// reader thread); false when there is no display or the server lacks the X Input extension 2.
+bool active();
+/// True while the virtual key `vk` is down, whichever window has the focus; also, for the calling
+/// thread's next poll, after a press that went down and up before the thread looked. Needs active().
+bool key_down(int vk);
+}  // namespace x11_raw_keys
