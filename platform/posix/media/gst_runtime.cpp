@@ -31,7 +31,9 @@ bool gstreamer_ready() {
         ready = gst_init_check(nullptr, nullptr, nullptr) == TRUE;
         if (ready) {
             // GST_DEBUG in the user's environment would otherwise print onto the screen.
-            gst_debug_remove_log_function(gst_debug_log_default);
+            // NULL names the default log function. The parentheses skip the header's macro of
+            // the same name, whose function-to-void-pointer comparison clang's -Wpedantic rejects.
+            (gst_debug_remove_log_function)(nullptr);
             gst_debug_set_active(FALSE);
         }
     });

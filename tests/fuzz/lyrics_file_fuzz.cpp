@@ -1,0 +1,72 @@
+// LRC::read on arbitrary file contents: the lines it keeps must be exactly the timed lines
+// with text among the file's text-mode lines, in the line order.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "files/lyrics.h"
+#include "fuzz_support.h"
+
+namespace {
+
+std::string lyrics_path;
+
+// One line in a form that compares whole, the fraction by its bits.
+using Key = std::tuple<int, int, std::uint64_t, long long, std::string>;
+
+Key key_of(const linelrc& line) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &line.t.s2, sizeof bits);
+    return {line.t.mi, line.t.s, bits, line.t.tot, line.word};
+}
+
+std::vector<Key> sorted_keys(const std::vector<linelrc>& lines) {
+    std::vector<Key> keys;
+    for (const linelrc& line : lines) keys.push_back(key_of(line));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    lyrics_path = fixture_dir("lyrics-file") + "/" + std::to_string(getpid()) + ".lrc";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    write_whole_file(lyrics_path, bytes);
+
+    // One record for every input: a read must replace what an earlier one left.
+    static LRC lrc;
+    lrc.now = 5;
+    lrc.read(lyrics_path);
+    const std::string input = printable(bytes);
+    FUZZ_REQUIRE(lrc.pos == lyrics_path, input);
+    FUZZ_REQUIRE(lrc.now == 5, input);
+
+    const std::vector<std::string> lines = text_mode_lines(bytes);
+    FUZZ_REQUIRE(lrc.s.size() <= lines.size(), input);
+    for (std::size_t i = 0; i < lrc.s.size(); ++i) {
+        const std::string& word = lrc.s[i].word;
+        FUZZ_REQUIRE(!word.empty(), input);
+        FUZZ_REQUIRE(word.find('\n') == std::string::npos, input);
+        FUZZ_REQUIRE(bytes.find(word) != std::string::npos, input + " word " + printable(word));
+        if (i > 0) FUZZ_REQUIRE(!(lrc.s[i].t < lrc.s[i - 1].t), input + " at line " + std::to_string(i));
+    }
+
+    // The same lines as parsing each text line on its own, whatever the equal stamps' order.
+    std::vector<linelrc> expected;
+    for (const std::string& line : lines) {
+        auto [parsed, rejected] = Getlinelrc(line);
+        if (!rejected && !parsed.word.empty()) expected.push_back(parsed);
+    }
+    FUZZ_REQUIRE(sorted_keys(lrc.s) == sorted_keys(expected), input);
+    return 0;
+}
