@@ -11,9 +11,6 @@ fi
 unset DISPLAY WINDOWID TMUX TMUX_PANE
 export SHELL=/bin/sh
 export LC_ALL=C.UTF-8
-# A sound library that some machines have (OpenAL, through a GStreamer plugin) prints its own
-# errors to the terminal when there is no sound device; that is not the player's picture.
-export ALSOFT_LOGLEVEL=0
 
 work=$(mktemp -d)
 socket="lyricdeck-e2e-$(basename "$0" .sh)-$$"

@@ -25,10 +25,9 @@ Key key_of(const linelrc& line) {
     return {line.t.mi, line.t.s, bits, line.t.tot, line.word};
 }
 
-std::vector<Key> sorted_keys(const std::vector<linelrc>& lines) {
+std::vector<Key> keys_of(const std::vector<linelrc>& lines) {
     std::vector<Key> keys;
     for (const linelrc& line : lines) keys.push_back(key_of(line));
-    std::sort(keys.begin(), keys.end());
     return keys;
 }
 
@@ -61,12 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i > 0) FUZZ_REQUIRE(!(lrc.s[i].t < lrc.s[i - 1].t), input + " at line " + std::to_string(i));
     }
 
-    // The same lines as parsing each text line on its own, whatever the equal stamps' order.
+    // The same lines as parsing each text line on its own, in the line order, and lines under
+    // one stamp in file order (a line and its translation). A leading byte-order mark makes no
+    // difference here: it comes before the first tag.
     std::vector<linelrc> expected;
     for (const std::string& line : lines) {
         auto [parsed, rejected] = Getlinelrc(line);
         if (!rejected && !parsed.word.empty()) expected.push_back(parsed);
     }
-    FUZZ_REQUIRE(sorted_keys(lrc.s) == sorted_keys(expected), input);
+    std::stable_sort(expected.begin(), expected.end(), [](const linelrc& x, const linelrc& y) { return x.t < y.t; });
+    FUZZ_REQUIRE(keys_of(lrc.s) == keys_of(expected), input);
     return 0;
 }

@@ -52,12 +52,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines = text_mode_lines(bytes);
+    // A byte-order mark at the very start is not part of the first path.
+    const std::vector<std::string> lines = text_mode_lines(starts_with_bom(bytes) ? bytes.substr(3) : bytes);
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
         if (!harmless(lines[i])) return -1;
     }
-    // The first path also without a leading byte-order mark, in case the reader skips it.
-    if (lines.size() >= 2 && starts_with_bom(lines[0]) && !harmless(lines[0].substr(3))) return -1;
     write_whole_file(playlist_id + ".txt", bytes);
 
     // One record for every input: a read must replace what an earlier one left.
@@ -67,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = printable(bytes);
     FUZZ_REQUIRE(list.pos == 3, input);
     FUZZ_REQUIRE(list.vec.size() == lines.size() / 2, input);
-    // What a leading byte-order mark does to the first path is left to the reader.
-    for (std::size_t i = starts_with_bom(bytes) ? 1 : 0; i < list.vec.size(); ++i) {
+    for (std::size_t i = 0; i < list.vec.size(); ++i) {
         const MP3_with_LRC& entry = list.vec[i];
         const std::string& lyrics = lines[2 * i];
         const std::string where = input + " entry " + std::to_string(i);

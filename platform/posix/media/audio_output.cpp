@@ -22,6 +22,13 @@ GstElement* opened(GstElement* sink) {
 // The factory of the sink that the automatic sink picks, or empty when no device answers:
 // it then holds its own null sink, which does not keep time.
 std::string find_device_sink() {
+    // OpenAL's sink opens the same ALSA and Pulse devices that the automatic sink tries on its
+    // own, and where none answers it prints its error straight onto the terminal, into the
+    // lyrics. Left out of the choice.
+    if (GstPluginFeature* openal = gst_registry_lookup_feature(gst_registry_get(), "openalsink")) {
+        gst_plugin_feature_set_rank(openal, GST_RANK_NONE);
+        gst_object_unref(openal);
+    }
     GstElement* probe = opened(gst_element_factory_make("autoaudiosink", nullptr));
     if (probe == nullptr) return {};
     std::string found;
