@@ -106,6 +106,8 @@ in_order() {
 }
 # $1 key, $2 alias closed, $3 file opened, $4 its alias.
 switches() {
+  # The watcher rests 1000 ms after each switch and takes no key meanwhile.
+  sleep 1.1
   mark=$(mci_commands trace | wc -l)
   press "$1"
   if ! wait_until 10 in_order "close $2" "open \"$3\" type mpegvideo alias $4" "play $4"; then
