@@ -97,7 +97,12 @@ void LRC::read(std::string p) {
     }
     s.reserve(parsed.size());
     advise_huge_pages(s.data(), s.capacity() * sizeof(linelrc));
+    // The texts are most of what a load allocates; the page faults under them cost more than
+    // the parsing, unless the heap they come from has huge pages.
+    constexpr std::size_t lines_per_heap_check = 1024;
+    advise_heap_growth();
     for (const Parsed& kept : parsed) {
+        if (s.size() % lines_per_heap_check == lines_per_heap_check - 1) advise_heap_growth();
         s.emplace_back(kept.t).word = kept.word;
     }
 }

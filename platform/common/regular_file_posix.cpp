@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "platform/regular_file.h"
@@ -121,6 +123,22 @@ void advise_huge_pages(const void* data, std::size_t bytes) {
     if (end > start) {
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     }
+}
+
+void advise_heap_growth() {
+    // The heap grows in large steps, so that each step is advised before much of it is used;
+    // the part never used stays virtual and costs no memory.
+    constexpr int heap_step = 64 << 20;
+    static std::mutex mutex;
+    static std::uintptr_t advised = 0;
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (advised == 0) {
+        ::mallopt(M_TOP_PAD, heap_step);
+    } else if (top > advised) {
+        advise_huge_pages(reinterpret_cast<const void*>(advised), top - advised);
+    }
+    advised = top;
 }
 
 void reopen_regular_input(const std::string& path, std::FILE* stream) {

@@ -91,6 +91,8 @@ bool FileBytes::read(const std::string& path) {
 
 void advise_huge_pages(const void*, std::size_t) {}
 
+void advise_heap_growth() {}
+
 void reopen_regular_input(const std::string& path, std::FILE* stream) {
     int fd = -1;
     HANDLE h = open_regular(path);

@@ -34,6 +34,11 @@ private:
 /// faults while it is filled. Only a hint; nothing changes in what the memory holds.
 void advise_huge_pages(const void* data, std::size_t bytes);
 
+/// Asks for huge pages under the part of the heap that grew since the last call, before much of
+/// it is used: a lyrics file's lines get their text from there. Call it every so many lines
+/// while filling records. Only a hint, like advise_huge_pages.
+void advise_heap_growth();
+
 /// Re-points `stream` (an input stream such as stdin) at the regular file at `path`, read in
 /// binary mode; when the path names no regular file the stream is left reading nothing.
 /// Call it before anything was read from the stream.
