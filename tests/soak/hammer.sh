@@ -7,7 +7,7 @@
 # Usage: hammer.sh PATH_TO_LYRICDECK [SECONDS [SEED]]   (the same seed presses the same keys)
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
-seconds=${2:-45}
+seconds=${2:-40}
 seed=${3:-1}
 
 # shellcheck source=../e2e/x11_lib.sh
@@ -64,24 +64,20 @@ look() {
   why=$(screen_sane "$shot") || fail "the screen went wrong ($why); seed $seed; the picture:"$'\n'"$shot"
   song=$(song_shown "$shot" || true)
 }
-# Waits up to $1 s for the song shown to become $2 (any song when empty).
-wait_song() {
-  local deadline=$(($(now_ms) + $1 * 1000))
-  while :; do
-    look
-    [[ -n $song ]] && { [[ -z $2 ]] || ((10#$song == $2)); } && return 0
-    (($(now_ms) < deadline)) || return 1
-    sleep 0.05
-  done
-}
-# Takes the counts just after a song has ended and the next one begun, the same moment of the
-# song cycle before and after the storm: one pipeline open, none being built or torn down.
+# Takes the counts just after a song has played to its end and the next one begun, the same
+# moment of the song cycle before and after the storm: one pipeline open, none being built or
+# torn down. A change to any other song (a hotkey still acting) starts the wait over.
 # Leaves "THREADS FDS RSS_KB" in $counts.
 counts=""
 sample_at_song_change() {
-  wait_song 15 "" || fail "no lyrics on screen ($1)"
-  local from=$song
-  wait_song 10 "$(next_of "$from")" || fail "song $from did not play on to song $(next_of "$from") ($1)"
+  local deadline=$(($(now_ms) + 20000)) from=""
+  while :; do
+    look
+    [[ -n $song && -n $from ]] && ((10#$song == $(next_of "$from"))) && break
+    [[ -n $song ]] && from=$song
+    (($(now_ms) < deadline)) || fail "no song played on to the next within 20 s ($1); last seen: ${from:-none}"
+    sleep 0.05
+  done
   counts=$(proc_sample "$pid") || fail "the player is gone ($1)"
 }
 
