@@ -16,7 +16,7 @@ source "$(dirname "$0")/../e2e/x11_lib.sh"
 source "$(dirname "$0")/../support/silent_wav.sh"
 # shellcheck source=proc_lib.sh
 source "$(dirname "$0")/proc_lib.sh"
-require_tools Xvfb openbox xterm xdotool xprop tmux awk
+require_tools Xvfb openbox xterm xdotool xprop tmux awk ps
 echo "seed $seed (rerun with: $0 PATH_TO_LYRICDECK $seconds $seed)"
 
 # --- five songs of 2.5 s; playback starts at the sixth entry, which wraps to the first
