@@ -113,8 +113,8 @@ children+=("$storm")
 echo "time_s  threads  fds  rss_kb  (during the keys)"
 next_row=0
 forward=0 back=0 other=0 # song changes seen; only Ctrl+Left goes back
+was=$song                 # the last song seen; the screen is blank between two songs
 while running "$storm"; do
-  was=$song
   look
   if [[ -n $was && -n $song && $song != "$was" ]]; then
     if ((10#$song == $(next_of "$was"))); then
@@ -125,6 +125,7 @@ while running "$storm"; do
       other=$((other + 1))
     fi
   fi
+  [[ -z $song ]] || was=$song
   if (($(now_ms) >= next_row)); then
     sample=$(proc_sample "$pid") || fail "the player died during the keys; seed $seed"
     read -r threads fds rss <<<"$sample"
