@@ -69,6 +69,9 @@ for entry in "${samples[@]}"; do
 done
 echo "songs played: $completed in $((elapsed / 1000)).$((elapsed % 1000 / 100)) s ($missed changes fell between two looks)"
 
+# --- each song took its time: a sink that raced through the audio would end songs early
+((elapsed >= completed * 950)) || fail "$completed one-second songs ended within $elapsed ms"
+
 # --- every song showed its lyrics, in list order, none skipped and none repeated
 mapfile -t order < <(grep -ao 'song [0-9][0-9][0-9]' "$work/screen.log" | cut -c6- | uniq)
 ((${#order[@]} > completed)) || fail "the output shows ${#order[@]} songs, not the $((completed + 1)) seen"
