@@ -56,11 +56,22 @@ has_opacity() { xprop -id "$window" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q
 wait_until 10 has_opacity || fail "the player did not set its window's opacity: is DISPLAY passed into the pane?"
 xdotool windowactivate "$window" 2>/dev/null || true
 
+# How the player ended, for a failure message: the pane's exit status, the X server's state,
+# and the last picture (tmux writes its own line onto a pane whose program ended).
+ending() {
+  local server_state="running"
+  running "$server" || server_state="gone"
+  printf 'pane dead: %s, exit status: %s, X server %s; the picture:\n%s' \
+    "$(tm display -p -t player '#{pane_dead}' 2>&1)" "$(tm display -p -t player '#{pane_dead_status}' 2>&1)" \
+    "$server_state" "$(tm capture-pane -p -t player 2>&1)"
+}
+
 # --- watching the screen: every picture must be sane; $song is the song it shows, if any
 song=""
 look() {
   local shot why
   shot=$(picture)
+  running "$pid" || fail "the player died; seed $seed; $(ending)"
   why=$(screen_sane "$shot") || fail "the screen went wrong ($why); seed $seed; the picture:"$'\n'"$shot"
   song=$(song_shown "$shot" || true)
 }
@@ -78,7 +89,7 @@ sample_at_song_change() {
     (($(now_ms) < deadline)) || fail "no song played on to the next within 20 s ($1); last seen: ${from:-none}"
     sleep 0.05
   done
-  counts=$(proc_sample "$pid") || fail "the player is gone ($1)"
+  counts=$(proc_sample "$pid") || fail "the player is gone ($1); $(ending)"
 }
 
 sample_at_song_change "before the keys"
@@ -127,7 +138,7 @@ while running "$storm"; do
   fi
   [[ -z $song ]] || was=$song
   if (($(now_ms) >= next_row)); then
-    sample=$(proc_sample "$pid") || fail "the player died during the keys; seed $seed"
+    sample=$(proc_sample "$pid") || fail "the player died during the keys; seed $seed; $(ending)"
     read -r threads fds rss <<<"$sample"
     printf '%6d  %7d  %3d  %6d\n' $((($(now_ms) - storm_start) / 1000)) "$threads" "$fds" "$rss"
     next_row=$(($(now_ms) + 5000))
