@@ -1,0 +1,63 @@
+# Sourced by the soak scripts: what a running process holds, read from /proc, and the fixture
+# songs that both scripts play.
+# shellcheck shell=bash
+
+# Prints "THREADS FDS RSS_KB" of process $1; fails when it is gone.
+proc_sample() {
+  local pid=$1 threads="" rss="" key value rest
+  [ -r "/proc/$pid/status" ] || return 1
+  while read -r key value rest; do
+    case $key in
+      Threads:) threads=$value ;;
+      VmRSS:) rss=$value ;;
+    esac
+  done <"/proc/$pid/status" || return 1
+  local entries=("/proc/$pid/fd/"*)
+  [[ ${entries[0]} != *"*" ]] || return 1
+  [ -n "$threads" ] && [ -n "$rss" ] || return 1
+  echo "$threads ${#entries[@]} $rss"
+}
+
+# The lyric text of song $1 (a number), line $2 (1 or 2): short enough for one 45-column row.
+lyric_text() {
+  local words=("opens the door" "walks out slowly")
+  printf 'song %03d %s' "$1" "${words[$2 - 1]}"
+}
+
+# Writes $1 songs sNNN.wav / sNNN.lrc of $2 ms each into folder $3, and their list3.txt.
+# Line 1 shows at 0.1 s, line 2 at 0.5 s. The audio is one silent file copied, in one process.
+write_songs() {
+  local count=$1 ms=$2 dir=$3 n name wavs=()
+  write_wav "$dir/silence.wav" "$ms"
+  : >"$dir/list3.txt"
+  for ((n = 1; n <= count; n++)); do
+    printf -v name 's%03d' "$n"
+    printf '[00:00.10]%s\n[00:00.50]%s\n' "$(lyric_text "$n" 1)" "$(lyric_text "$n" 2)" >"$dir/$name.lrc"
+    printf '%s\n%s\n' "$name.lrc" "$name.wav" >>"$dir/list3.txt"
+    wavs+=("$dir/$name.wav")
+  done
+  tee "${wavs[@]}" <"$dir/silence.wav" >/dev/null
+}
+
+# Checks a captured picture: at most three non-blank rows, each one whole lyric line of a
+# fixture song indented by three blanks, nothing else. Prints why not and fails otherwise.
+screen_sane() {
+  local picture=$1 row shown=0
+  while IFS= read -r row; do
+    [ -z "${row//[[:space:]]/}" ] && continue
+    shown=$((shown + 1))
+    if ! [[ $row =~ ^\ \ \ song\ [0-9]{3}\ (opens\ the\ door|walks\ out\ slowly)$ ]]; then
+      printf 'a row that is no lyric line: [%s]\n' "$row"
+      return 1
+    fi
+  done <<<"$picture"
+  if ((shown > 3)); then
+    echo "$shown non-blank rows"
+    return 1
+  fi
+}
+
+# The number of the song on a picture (as written, e.g. 007), or nothing when it shows none.
+song_shown() {
+  [[ $1 =~ song\ ([0-9]{3}) ]] && echo "${BASH_REMATCH[1]}"
+}
