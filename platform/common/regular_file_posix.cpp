@@ -12,6 +12,7 @@
 #include <new>
 
 #include "platform/regular_file.h"
+#include "regular_file_io.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ int open_regular(const std::string& path, struct stat& st) {
 }
 
 }  // namespace
-
-FileBytes::~FileBytes() { release(); }
 
 void FileBytes::release() {
     if (capacity_ >= huge_page) {
@@ -82,39 +81,26 @@ void FileBytes::reserve(std::size_t bytes) {
     capacity_ = capacity;
 }
 
-bool FileBytes::read(const std::string& path) {
-    size_ = 0;
+namespace regular_file_io {
+
+Input open(const std::string& path, std::size_t& size) {
     struct stat st {};
     const int fd = open_regular(path, st);
-    if (fd < 0) {
-        return false;
-    }
-    // One byte more than the size, so that finding the end needs no second growth; a file
-    // that grows meanwhile is read on, and a read error ends the input as it ends a stream.
-    bool whole = true;
-    try {
-        reserve(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1);
-        for (;;) {
-            if (size_ == capacity_) {
-                reserve(capacity_ * 2);
-            }
-            const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
-            if (n > 0) {
-                size_ += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        // Larger than memory: a part of the file would be lost, so none of it counts.
-        whole = false;
-        size_ = 0;
-    }
-    ::close(fd);
-    return whole;
+    size = fd >= 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    return fd;
 }
+
+std::size_t read_some(Input in, char* into, std::size_t room) {
+    for (;;) {
+        const ssize_t n = ::read(static_cast<int>(in), into, room);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) return 0;
+    }
+}
+
+void close(Input in) { ::close(static_cast<int>(in)); }
+
+}  // namespace regular_file_io
 
 void advise_huge_pages(const void* data, std::size_t bytes) {
     // Only whole 2 MiB pages inside the range can become huge pages.

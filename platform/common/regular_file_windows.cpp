@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/regular_file.h"
+#include "regular_file_io.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ HANDLE open_regular(const std::string& path) {
 
 }  // namespace
 
-FileBytes::~FileBytes() { release(); }
-
 void FileBytes::release() {
     std::free(data_);
     data_ = nullptr;
@@ -56,38 +55,26 @@ void FileBytes::reserve(std::size_t bytes) {
     capacity_ = bytes;
 }
 
-bool FileBytes::read(const std::string& path) {
-    size_ = 0;
-    HANDLE h = open_regular(path);
-    if (h == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    LARGE_INTEGER size{};
-    const std::size_t expected = GetFileSizeEx(h, &size) && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
-    bool whole = true;
-    try {
-        // One byte more than the size, so that finding the end needs no second growth.
-        reserve(expected + 1);
-        for (;;) {
-            if (size_ == capacity_) {
-                reserve(capacity_ * 2);  // the file grew since it was measured
-            }
-            const std::size_t room = capacity_ - size_;
-            const DWORD ask = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
-            DWORD got = 0;
-            if (!ReadFile(h, data_ + size_, ask, &got, nullptr) || got == 0) {
-                break;
-            }
-            size_ += got;
-        }
-    } catch (const std::bad_alloc&) {
-        // Larger than memory: a part of the file would be lost, so none of it counts.
-        whole = false;
-        size_ = 0;
-    }
-    CloseHandle(h);
-    return whole;
+namespace regular_file_io {
+
+Input open(const std::string& path, std::size_t& size) {
+    const HANDLE h = open_regular(path);
+    LARGE_INTEGER bytes{};
+    size = h != INVALID_HANDLE_VALUE && GetFileSizeEx(h, &bytes) && bytes.QuadPart > 0
+               ? static_cast<std::size_t>(bytes.QuadPart)
+               : 0;
+    return reinterpret_cast<Input>(h);
 }
+
+std::size_t read_some(Input in, char* into, std::size_t room) {
+    const DWORD ask = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
+    DWORD got = 0;
+    return ReadFile(reinterpret_cast<HANDLE>(in), into, ask, &got, nullptr) ? got : 0;
+}
+
+void close(Input in) { CloseHandle(reinterpret_cast<HANDLE>(in)); }
+
+}  // namespace regular_file_io
 
 void advise_huge_pages(const void*, std::size_t) {}
 

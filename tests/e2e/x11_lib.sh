@@ -71,7 +71,8 @@ start_openbox() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   children+=($!)
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  wait_until 10 wm_running || fail "openbox did not start"
+  # Ends the script also where `fail` only counts.
+  wait_until 10 wm_running || { fail "openbox did not start"; exit 1; }
 }
 
 # Ctrl plus key $1, held for 100 ms: the player looks at the keys every 10 ms.

@@ -26,10 +26,7 @@ next_of() { echo $((10#$1 % songs + 1)); }
 
 # --- the X server, the window manager, and the player in a tmux pane inside an xterm
 start_xvfb
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-children+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 10 wm_running || fail "openbox did not start"
+start_openbox
 
 printf 'set -g status off\nset -g remain-on-exit on\nset -g default-shell /bin/sh\n' >"$work/tmux.conf"
 tm() { tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }

@@ -18,10 +18,7 @@ source "$scripts/../support/silent_wav.sh"
 trap 'timeout 30 wineserver -k 2>/dev/null || true; cleanup' EXIT
 
 start_xvfb
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-children+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 10 wm_running || { fail "openbox did not start"; exit 1; }
+start_openbox
 
 # Three long silent songs; playback starts at the sixth entry, which in a list of three is the
 # third ("carol").

@@ -50,9 +50,11 @@ bool is_above(const posix_x11::Connection& x, Window window) {
 }
 
 // Opens the connection for a change to `window`; null when there is no display or the look
-// has been given back already. The first change records the look it starts from.
+// has been given back already. The first change records the look it starts from, and from
+// then on every way out of the process gives it back.
 Display* change(const posix_x11::Connection& x, Window window) {
     if (x.display() == nullptr || given_back) return nullptr;
+    exit_guard::arm();
     if (!look_saved) {
         look_saved = true;
         before_start = Look{window, x.property(window, x.atom("_NET_WM_WINDOW_OPACITY"), 1),
@@ -96,7 +98,6 @@ std::uint32_t opacity_of_alpha(unsigned alpha) {
 }
 
 void set_opacity(Window window, std::uint32_t opacity) {
-    exit_guard::arm();
     posix_x11::Connection x;
     Display* display = change(x, window);
     if (display == nullptr) return;
@@ -107,7 +108,6 @@ void set_opacity(Window window, std::uint32_t opacity) {
 }
 
 void clear_opacity(Window window) {
-    exit_guard::arm();
     posix_x11::Connection x;
     Display* display = change(x, window);
     if (display == nullptr) return;
@@ -116,7 +116,6 @@ void clear_opacity(Window window) {
 }
 
 void set_above(Window window, bool above) {
-    exit_guard::arm();
     posix_x11::Connection x;
     Display* display = change(x, window);
     if (display == nullptr) return;
@@ -125,7 +124,6 @@ void set_above(Window window, bool above) {
 }
 
 void set_framed(Window window, bool framed) {
-    exit_guard::arm();
     posix_x11::Connection x;
     Display* display = change(x, window);
     if (display == nullptr) return;

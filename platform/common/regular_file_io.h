@@ -1,0 +1,20 @@
+// What each system gives the file reader: a regular file opened without ever blocking, read in
+// pieces, closed. Private to the readers in platform/common.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace regular_file_io {
+/// An open input file: a descriptor or a handle.
+using Input = std::intptr_t;
+/// What open gives when nothing was opened.
+constexpr Input none = -1;
+/// Opens `path` for reading only when it names a regular file; `size` gets its size then.
+Input open(const std::string& path, std::size_t& size);
+/// Reads up to `room` bytes into `into`; 0 at the end of the file or on a read error.
+std::size_t read_some(Input in, char* into, std::size_t room);
+/// Closes what open opened.
+void close(Input in);
+}  // namespace regular_file_io
