@@ -46,6 +46,11 @@ Connection::Property Connection::property(Window window, Atom name, long max_fie
     return out;
 }
 
-bool available() { return Connection().display() != nullptr; }
+bool available() {
+    // The display is opened at most once, so the answer never changes: the watchers' polls
+    // need not take the connection's lock to learn it again.
+    static const bool answer = Connection().display() != nullptr;
+    return answer;
+}
 
 }  // namespace posix_x11
