@@ -23,26 +23,49 @@ write_wav eight.wav 3000
 
 lines=('Lanterns wake along the pier' 'Bells count the tide back in' 'Morning finds the harbour still')
 
-start=$SECONDS
-WINEDEBUG=-all,+mci timeout -k 5 60 wine "$exe" </dev/null >out 2>err &
-player=$!
-trap 'kill "$player" 2>/dev/null || true' EXIT
+# Plays until a second after the last lyric line, or a deadline; sets status to the exit status
+# if the player ended by itself, or to "" if it was stopped.
+# Wine's own errors go to standard error too, so that a start that fails says why.
+play_until_last_line() {
+  start=$SECONDS
+  WINEDEBUG=-all,+mci,err+all timeout -k 5 60 wine "$exe" </dev/null >out 2>err &
+  player=$!
+  trap 'kill "$player" 2>/dev/null || true' EXIT
+  while [ $((SECONDS - start)) -lt 30 ]; do
+    grep -qF "${lines[2]}" out && { sleep 1; break; }
+    kill -0 "$player" 2>/dev/null || break
+    sleep 0.1
+  done
+  status=
+  if kill -0 "$player" 2>/dev/null; then
+    kill "$player"
+    wait "$player" 2>/dev/null || true
+  else
+    wait "$player" && status=0 || status=$?
+  fi
+  trap - EXIT
+  echo "ran for $((SECONDS - start)) s"
+}
 
-# The player never ends by itself: stop it a second after the last lyric line, or at a deadline.
-while [ $((SECONDS - start)) -lt 30 ]; do
-  grep -qF "${lines[2]}" out && { sleep 1; break; }
-  kill -0 "$player" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$player" 2>/dev/null; then
-  kill "$player"
-  wait "$player" 2>/dev/null || true
-else
-  wait "$player" && status=0 || status=$?
-  fail "lyricdeck.exe ended by itself (status $status): it should play without end"
+show_output() {
+  head -n 20 out >&2
+  grep -v '^[0-9a-f:]*trace:mci' err | head -n 40 >&2
+}
+
+# Wine's loader ends with status 1 when it cannot bring the process up (a server or console it
+# could not reach); the program itself never ends with 1. Such a start, with not one media
+# command sent, is Wine's and gets one more try; anything else counts.
+play_until_last_line
+if [ "$status" = 1 ] && ! grep -q 'trace:mci:mciSendStringW' err; then
+  echo "Wine did not start lyricdeck.exe (status 1); what it printed:" >&2
+  show_output
+  echo "starting it once more" >&2
+  play_until_last_line
 fi
-trap - EXIT
-echo "ran for $((SECONDS - start)) s"
+if [ -n "$status" ]; then
+  fail "lyricdeck.exe ended by itself (status $status): it should play without end; what it printed:"
+  show_output
+fi
 
 mci_commands err >sent
 sed -n 's/^+ //p' sent >taken
