@@ -52,9 +52,9 @@ show_output() {
   grep -v '^[0-9a-f:]*trace:mci' err | head -n 40 >&2
 }
 
-# Wine's loader ends with status 1 when it cannot bring the process up (a server or console it
-# could not reach); the program itself never ends with 1. Such a start, with not one media
-# command sent, is Wine's and gets one more try; anything else counts.
+# Wine ends with status 1 when it cannot bring the process up (its reason is then in out or err);
+# the program itself never ends with 1. Such a start, with not one media command sent, is
+# Wine's and gets one more try; anything else counts.
 play_until_last_line
 if [ "$status" = 1 ] && ! grep -q 'trace:mci:mciSendStringW' err; then
   echo "Wine did not start lyricdeck.exe (status 1); what it printed:" >&2
