@@ -13,6 +13,7 @@ source "$scripts/wine_env.sh" "$2"
 require_tools Xvfb openbox xdotool xprop
 start_check "$1/lyricdeck.exe" console_window
 source "$scripts/../support/silent_wav.sh"
+source "$scripts/wineconsole_lib.sh"
 
 # Wine's processes outlive wineconsole: end every process of this prefix before the X server.
 trap 'timeout 30 wineserver -k 2>/dev/null || true; cleanup' EXIT
@@ -32,30 +33,9 @@ done
 WINEDEBUG=-all,+mci wineconsole "$exe" >console.out 2>trace &
 children+=($!)
 
-# Wine makes two windows of class conhost.exe: the console, named after the program, and an
-# input-method window.
-window=""
-find_window() {
-  local w
-  for w in $(xdotool search --class conhost.exe 2>/dev/null); do
-    if xprop -id "$w" WM_NAME 2>/dev/null | grep -q 'lyricdeck\.exe"$'; then
-      window=$w
-      return 0
-    fi
-  done
-  return 1
-}
 wait_until 30 find_window || { fail "no console window of class conhost.exe appeared"; exit 1; }
 property() { xprop -id "$window" "$1" 2>/dev/null; }
 
-# Wine's key state only sees keys sent to a Wine window: the console gets the focus first. The
-# keys are held 200 ms, well past the watchers' 10 ms polls.
-press() {
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  xdotool keydown ctrl keydown "$1"
-  sleep 0.2
-  xdotool keyup "$1" keyup ctrl
-}
 # A second press of the same hotkey within 500 ms of the first is ignored.
 past_lock_out() { sleep 0.6; }
 
