@@ -1,7 +1,6 @@
 // Test helper: prints what the console of the running program NAME (lyricdeck.exe) shows.
 // First line "COLSxROWS of a buffer of COLSxROWS": the window (the visible part of the shown
-// screen buffer) and that buffer; then each row of the window,
-// trailing blanks dropped, in UTF-8.
+// screen buffer) and that buffer; then each row of the window, trailing blanks dropped, in UTF-8.
 #include <windows.h>
 #include <tlhelp32.h>
 

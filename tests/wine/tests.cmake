@@ -23,6 +23,12 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/console_window.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_device_paths_as_lyrics_do_not_block
     COMMAND bash ${wine_scripts}/device_paths.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  foreach(console tmux wineconsole)
+    add_test(NAME wine_lyricdeck_${console}_console_of_fixed_size_shows_the_45x4_picture
+      COMMAND bash ${wine_scripts}/fixed_size_console.sh ${console} ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  endforeach()
+  add_test(NAME wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
+    COMMAND bash ${wine_scripts}/control_text.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   # One at a time: the lyricdeck checks follow the song in real time on a 2-core machine.
   set_tests_properties(
     wine_textprobe_passes_lyrics_through_and_ends_on_console
@@ -31,6 +37,9 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_shows_non_ascii_lyrics_in_utf8_terminal
     wine_lyricdeck_console_window_takes_window_calls_and_hotkeys
     wine_lyricdeck_device_paths_as_lyrics_do_not_block
+    wine_lyricdeck_tmux_console_of_fixed_size_shows_the_45x4_picture
+    wine_lyricdeck_wineconsole_console_of_fixed_size_shows_the_45x4_picture
+    wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine
       SKIP_RETURN_CODE 77)
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine
