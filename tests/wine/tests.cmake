@@ -27,6 +27,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     add_test(NAME wine_lyricdeck_${console}_console_of_fixed_size_shows_the_45x4_picture
       COMMAND bash ${wine_scripts}/fixed_size_console.sh ${console} ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   endforeach()
+  add_test(NAME wine_lyricdeck_refuses_media_path_com1_at_once
+    COMMAND bash ${wine_scripts}/device_media.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
     COMMAND bash ${wine_scripts}/control_text.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   # One at a time: the lyricdeck checks follow the song in real time on a 2-core machine.
@@ -40,6 +42,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_tmux_console_of_fixed_size_shows_the_45x4_picture
     wine_lyricdeck_wineconsole_console_of_fixed_size_shows_the_45x4_picture
     wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
+    wine_lyricdeck_refuses_media_path_com1_at_once
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine
       SKIP_RETURN_CODE 77)
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine
