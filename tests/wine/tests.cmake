@@ -27,6 +27,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     add_test(NAME wine_lyricdeck_${console}_console_of_fixed_size_shows_the_45x4_picture
       COMMAND bash ${wine_scripts}/fixed_size_console.sh ${console} ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   endforeach()
+  add_test(NAME wine_lyricdeck_asks_for_classic_console_host_once_and_carries_on_when_refused
+    COMMAND bash ${wine_scripts}/classic_console_request.sh ${wine_run})
   add_test(NAME wine_lyricdeck_refuses_media_path_com1_at_once
     COMMAND bash ${wine_scripts}/device_media.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
@@ -43,6 +45,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_wineconsole_console_of_fixed_size_shows_the_45x4_picture
     wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
     wine_lyricdeck_refuses_media_path_com1_at_once
+    wine_lyricdeck_asks_for_classic_console_host_once_and_carries_on_when_refused
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine
       SKIP_RETURN_CODE 77)
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine
