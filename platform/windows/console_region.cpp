@@ -145,6 +145,11 @@ void give_back() {
     if (given_back.exchange(true)) return;
     std::lock_guard<std::mutex> lock(region_mutex);
     if (!open) return;
+    // Blanked first: a console drawn on a terminal (Wine's) may not redraw the cells that the
+    // switch back uncovers, and the lyrics would stay there after the player.
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(own_buffer, L' ', static_cast<DWORD>(size.X) * static_cast<DWORD>(size.Y), COORD{0, 0},
+                                &done);
     SetConsoleActiveScreenBuffer(console_buffer);
     SetStdHandle(STD_OUTPUT_HANDLE, console_buffer);
 }
