@@ -58,7 +58,7 @@ best_player() {  # folder: best_ms and best_rss_kib over the runs
 }
 
 best_ffmpeg_ms() {
-    local best= start ms
+    local best='' start ms
     for ((i = 0; i < runs; i++)); do
         start=$(now_ms)
         ffmpeg -nostdin -v error -i "$work/big/big.lrc" -map 0 -c:s copy -f null -

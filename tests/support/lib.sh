@@ -66,7 +66,9 @@ wait_until() {
   local limit=$1 deadline
   shift
   # A limit in seconds, as some scripts once passed, would time out at once: refuse it.
-  [[ $limit =~ ^[0-9]+$ ]] && ((limit >= 100)) || fail "wait_until $limit $*: the limit is in milliseconds"
+  if ! [[ $limit =~ ^[0-9]+$ ]] || ((limit < 100)); then
+    fail "wait_until $limit $*: the limit is in milliseconds"
+  fi
   deadline=$(($(now_ms) + limit))
   until "$@"; do
     (($(now_ms) < deadline)) || return 1

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # $work comes from lib.sh
 # A private tmux server, its socket in $work, and the pictures of its panes. Sourced after lib.sh.
 require_tools tmux
 
@@ -38,16 +38,18 @@ history() { tm capture-pane -p -J -S - -E - -t "$1"; }
 # A picture of four rows.
 rows() { printf '%s\n' "$1" "$2" "$3" "$4"; }
 
+# True when the pane of SESSION shows exactly PICTURE; leaves what it shows in $seen.
+shows_picture() {
+  seen=$(picture "$1")
+  [[ $seen == "$2" ]]
+}
+
 # Waits until the pane of SESSION shows PICTURE, for at most MS milliseconds; fails otherwise,
 # showing both pictures.
 wait_picture() {
   local session=$1 expected limit=$3 seen=""
   expected=$(printf '%s' "$2")
-  shows_expected() {
-    seen=$(picture "$session")
-    [[ $seen == "$expected" ]]
-  }
-  wait_until "$limit" shows_expected && return 0
+  wait_until "$limit" shows_picture "$session" "$expected" && return 0
   printf 'expected picture:\n%s\n---\nlast picture:\n%s\n---\n' "$expected" "$seen" >&2
   fail "picture not shown within $limit ms"
 }

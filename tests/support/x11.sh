@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # $work comes from lib.sh
 # A private X server and window manager, the player's hotkeys, and what the window manager shows
 # of a window. Sourced after lib.sh; each script names the tools it needs with require_tools.
 
@@ -7,12 +7,14 @@ xvfb_pid=""
 # Starts Xvfb with one screen of WIDTHxHEIGHTxDEPTH (640x480x24 unless given) on a free display
 # number and points DISPLAY at it. Registered first, it is stopped last: no client of it dies of
 # a lost connection.
+# shellcheck disable=SC2120 # the screen size is optional
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   stop_at_exit "$xvfb_pid"
   wait_until 10000 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
   unset WINDOWID
 }
 

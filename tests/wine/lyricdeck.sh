@@ -99,7 +99,7 @@ fi
 
 # The length reply proves that the alias names the 3 s WAV; rising positions, that it plays.
 replies=$(grep -o 'trace:mci:mciSendStringW => 2/ 0 (L"[0-9]*")' err | grep -o '[0-9]*")$' | tr -d '")')
-length=$(awk -v n=$(grep -n -m1 -F 'status \"music2\" length' err | cut -d: -f1) 'NR > n && /=> 2\/ 0 \(L"/ { sub(/.*\(L"/, ""); sub(/"\).*/, ""); print; exit }' err)
+length=$(awk -v n="$(grep -n -m1 -F 'status \"music2\" length' err | cut -d: -f1)" 'NR > n && /=> 2\/ 0 \(L"/ { sub(/.*\(L"/, ""); sub(/"\).*/, ""); print; exit }' err)
 [ "$length" = 3000 ] || note_failure "the length of seven.wav was reported as '$length', not 3000"
 highest=$(sort -n <<<"$replies" | grep -vx 3000 | tail -n 1)
 [ "${highest:-0}" -ge 1500 ] || note_failure "the position never passed the last lyric line (highest: ${highest:-none})"
