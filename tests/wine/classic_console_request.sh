@@ -9,34 +9,37 @@
 # Usage: classic_console_request.sh RUN_DIR
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
-source "$scripts/wine_env.sh" "$1"
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "SKIP: no mingw-w64 (scripts/setup installs it)"; exit 77; }
+# shellcheck source=../support/lib.sh
+source "$scripts/../support/lib.sh"
+# shellcheck source=../support/wine.sh
+source "$scripts/../support/wine.sh"
+wine_env "$1"
+require_tools x86_64-w64-mingw32-g++-posix
+at_exit stop_wine
 # A folder with a blank in its name: the path must reach the host as one argument.
-work=$run_dir/"classic console"
-rm -rf "$work"
-mkdir -p "$work"
+work=$work/"classic console"
+mkdir "$work"
 platform=$scripts/../../platform
 x86_64-w64-mingw32-g++-posix -std=c++17 -O1 -static -I"$platform/windows" -I"$platform/include" \
   -o "$work/request.exe" "$scripts/classic_console_request.cpp" "$platform/windows/classic_console.cpp" \
   "$platform/windows/classic_console_start.cpp"
 cd "$work"
-trap 'timeout 30 wineserver -k 2>/dev/null || true' EXIT
 
 starts() { tr -d '\r' <"$1" | grep -F 'trace:process:CreateProcessInternalW app L"C:\\windows\\system32\\conhost.exe"' || true; }
 program=$(winepath -w "$work/request.exe" 2>/dev/null)
 expected='cmdline L"\"C:\\windows\\system32\\conhost.exe\" \"'"${program//\\/\\\\}"'\""'
 
-WINEDEBUG=-all,+process timeout 60 wine ./request.exe </dev/null >out 2>trace || fail "the helper failed: $(cat out)"
+WINEDEBUG=-all,+process timeout 60 wine ./request.exe </dev/null >out 2>trace || note_failure "the helper failed: $(cat out)"
 request=$(starts trace)
 echo "start request: ${request#*CreateProcessInternalW }"
-[ "$(printf '%s\n' "$request" | grep -c .)" -eq 1 ] || fail "not one start of conhost.exe: $request"
-[[ $request == *"$expected" ]] || fail "the host's command line is not: $expected"
-tr -d '\r' <out | grep -qx 'carried on' || fail "after the host ended without the player, the helper did not carry on: $(cat out)"
+[ "$(printf '%s\n' "$request" | grep -c .)" -eq 1 ] || note_failure "not one start of conhost.exe: $request"
+[[ $request == *"$expected" ]] || note_failure "the host's command line is not: $expected"
+tr -d '\r' <out | grep -qx 'carried on' || note_failure "after the host ended without the player, the helper did not carry on: $(cat out)"
 
 LYRICDECK_RESTARTED_BY=1 WINEDEBUG=-all,+process timeout 60 wine ./request.exe </dev/null >out 2>trace ||
-  fail "the helper failed when restarted: $(cat out)"
-[ -z "$(starts trace)" ] || fail "a restarted player asked for another start: $(starts trace)"
-tr -d '\r' <out | grep -qx 'carried on' || fail "a restarted player did not carry on: $(cat out)"
+  note_failure "the helper failed when restarted: $(cat out)"
+[ -z "$(starts trace)" ] || note_failure "a restarted player asked for another start: $(starts trace)"
+tr -d '\r' <out | grep -qx 'carried on' || note_failure "a restarted player did not carry on: $(cat out)"
 
-[ "$failures" -eq 0 ] || exit 1
+end_with_failures
 echo "the start request for a classic console host is made once, and the player carries on when it fails"

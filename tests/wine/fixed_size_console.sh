@@ -11,23 +11,17 @@
 set -euo pipefail
 where=$1
 scripts=$(cd "$(dirname "$0")" && pwd)
-source "$scripts/../e2e/x11_lib.sh"
-rmdir "$work"
-source "$scripts/wine_env.sh" "$3"
-require_tools tmux x86_64-w64-mingw32-g++-posix
-[ "$where" = tmux ] || require_tools Xvfb openbox xdotool xprop
-start_check "$2/lyricdeck.exe" "fixed_size_$where"
-source "$scripts/../support/silent_wav.sh"
-source "$scripts/wineconsole_lib.sh"
-
-socket="lyricdeck-wine-fixed-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null || true; timeout 30 wineserver -k 2>/dev/null || true; cleanup' EXIT
+# shellcheck source=../support/lib.sh
+source "$scripts/../support/lib.sh"
+# shellcheck source=../support/wine.sh
+source "$scripts/../support/wine.sh"
+wine_env "$3"
+windows_program "$2/lyricdeck.exe"
 
 # Playback starts at the sixth entry, which in a list of three is the third (carol). Its first
 # line is the longest; alpha has no lyrics file.
 cd "$work"
-printf 'none.lrc\nalpha.wav\nbravo.lrc\nbravo.wav\ncarol.lrc\ncarol.wav\n' >list3.txt
+write_playlist none.lrc alpha.wav bravo.lrc bravo.wav carol.lrc carol.wav
 printf '[00:00.30]bravo one\n' >bravo.lrc
 printf '[00:00.20]Moonfall every light goes home\n[00:00.50]two\n[00:00.80]three\n[00:01.10]four\n' >carol.lrc
 for song in alpha bravo carol; do write_wav "$song.wav" 60000; done
@@ -42,19 +36,25 @@ moments=(
 
 case $where in
   tmux)
+    # shellcheck source=../support/tmux.sh
+    source "$scripts/../support/tmux.sh"
+    at_exit stop_wine
     moments=("${moments[0]}")
     # Wine's own messages on standard error (ALSA's missing MIDI device) are not the player's.
-    tm start-server \; set -g status off \; set -g remain-on-exit on \; \
-      new-session -d -s run -x 80 -y 25 -c "$work" "exec wine '$exe' </dev/null 2>wine.err"
-    shown() { tm capture-pane -p -t run; }
+    start_pane run "exec wine '$exe' </dev/null 2>wine.err" 80x25
+    shown() { picture run; }
     ;;
   wineconsole)
+    # shellcheck source=../support/x11.sh
+    source "$scripts/../support/x11.sh"
+    require_tools Xvfb openbox xdotool xprop x86_64-w64-mingw32-g++-posix
     x86_64-w64-mingw32-g++-posix -O1 -static -o console_cells.exe "$scripts/console_cells.cpp"
     start_xvfb
     start_openbox
+    at_exit stop_wine
     wineconsole "$exe" >console.out 2>wine.err &
-    children+=($!)
-    wait_until 30 find_window || { fail "no console window of class conhost.exe appeared"; exit 1; }
+    stop_at_exit $!
+    wait_until 30000 find_console_window || fail "no console window of class conhost.exe appeared"
     # The rows of the console's visible window; its size goes to size.txt.
     shown() {
       wine console_cells.exe lyricdeck.exe </dev/null 2>/dev/null | tr -d '\r' >cells.txt || true
@@ -63,28 +63,27 @@ case $where in
     }
     ;;
   *)
-    echo "usage: fixed_size_console.sh tmux|wineconsole WINDOWS_BUILD_DIR RUN_DIR" >&2
-    exit 2
+    fail "usage: fixed_size_console.sh tmux|wineconsole WINDOWS_BUILD_DIR RUN_DIR"
     ;;
 esac
 
 for moment in "${moments[@]}"; do
   IFS='|' read -r name key row0 row1 row2 row3 <<<"$moment"
-  # Both sides as $(...) keeps them: blank rows at the end drop out of either alike.
+  # Both sides as $(...): blank rows at the end drop out of either alike.
   expected=$(printf '%s\n' "$row0" "$row1" "$row2" "$row3")
   matches() { [ "$(shown)" = "$expected" ]; }
   if [ -n "$key" ]; then
     # Past the lock-out of the key before and the watcher's rest after a switch.
     sleep 1.1
-    press "$key"
+    press_in_console "$key"
   fi
-  if wait_until 40 matches; then
+  if wait_until 40000 matches; then
     echo "$name: the 45 x 4 picture$([ "$where" = tmux ] || echo ", console window $(cat size.txt)")"
   else
-    fail "$name: not the 45 x 4 picture"
+    note_failure "$name: not the 45 x 4 picture"
     printf 'expected:\n%s\n--- shown:\n%s\n---\n' "$expected" "$(shown)" >&2
   fi
 done
 
-[ "$failures" -eq 0 ] || exit 1
+end_with_failures
 echo "lyricdeck.exe in a Wine console of 80 x 25 ($where): the 45 x 4 picture at every moment"
