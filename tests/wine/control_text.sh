@@ -21,7 +21,7 @@ write_wav song.wav 30000
 write_playlist song.lrc song.wav
 
 # OSC 52 lands in tmux's paste buffers only when tmux takes clipboard writes.
-tm start-server \; set -g set-clipboard on
+echo 'set -g set-clipboard on' >>"$tmux_conf"
 start_pane run "exec wine '$exe' </dev/null 2>wine.err" 80x25
 state() { tm display -p -t run '#{pane_title}|mouse #{mouse_any_flag}|insert #{insert_flag}|buffers '"$(tm list-buffers | wc -l)"; }
 before=$(state)
