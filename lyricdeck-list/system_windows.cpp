@@ -1,0 +1,34 @@
+#include <windows.h>
+#include <shellapi.h>
+
+#include "system.h"
+
+namespace {
+
+std::string utf8_of(const wchar_t* wide) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string text(static_cast<std::size_t>(size - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+    return text;
+}
+
+}  // namespace
+
+// argv holds the names in the ANSI code page, which cannot hold every script: the wide command
+// line does.
+std::vector<std::string> utf8_arguments(int, char**) {
+    std::vector<std::string> args;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return args;
+    for (int i = 1; i < count; ++i) args.push_back(utf8_of(wide[i]));
+    LocalFree(wide);
+    return args;
+}
+
+void prepare_console() { SetConsoleOutputCP(CP_UTF8); }
+
+ListStyle system_list_style() { return {'\\', "\r\n"}; }
+
+bool names_fold_case() { return true; }
