@@ -21,12 +21,12 @@ constexpr int misused = 2;
 
 void print_usage(std::ostream& out) {
     out << "Usage: lyricdeck-list [FOLDER]\n"
-           "Writes FOLDER/list3.txt (FOLDER: the current folder when not given) for lyricdeck:\n"
-           "every media file under FOLDER and its sub-folders ("
+           "Writes FOLDER/list3.txt for lyricdeck (FOLDER: the current folder when not given):\n"
+           "the media files under FOLDER and its sub-folders, each with the .lrc file beside\n"
+           "it, by folder and then by name. Media files: "
         << media_extensions_text
-        << "), each\n"
-           "with the .lrc file beside it, by folder and then by name. An old list3.txt is kept\n"
-           "as list3.txt.bak (list3.txt.1.bak, ... when that is taken).\n";
+        << ".\n"
+           "An old list3.txt is kept as list3.txt.bak (list3.txt.1.bak, ... when that is taken).\n";
 }
 
 int fail(const std::string& message) {
