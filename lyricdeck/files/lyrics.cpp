@@ -1,12 +1,10 @@
 #include "lyrics.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 
 #include "platform/regular_file.h"
 #include "platform/text_lines.h"
-#include "playback/state.h"
 
 linelrc::linelrc() : t(), word() {}
 
@@ -113,8 +111,7 @@ MP3::MP3(std::string s) : pos(std::move(s)) {}
 
 MP3_with_LRC::MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) { l.read(std::move(s)); }
 
-void Song_List::read(std::string id) {
-    // The watchers already run and read the list's size: build without the lock, install with it.
+std::vector<MP3_with_LRC> read_playlist(const std::string& id) {
     std::vector<MP3_with_LRC> entries;
     FileBytes file;
     file.read(id + ".txt");  // a file that does not open reads as an empty one
@@ -125,6 +122,5 @@ void Song_List::read(std::string id) {
     while (lines.next(lyrics_path) && lines.next(media_path)) {
         entries.emplace_back(std::string(lyrics_path), std::string(media_path));
     }
-    std::lock_guard<std::mutex> lock(state_mutex);
-    vec = std::move(entries);
+    return entries;
 }

@@ -64,7 +64,8 @@ struct Song_List {
     std::vector<MP3_with_LRC> vec;
     int pos = 0;
 
-    /// Reads "<id>.txt" and every lyrics file named in it, then installs the entries.
+    /// Reads "<id>.txt" and every lyrics file named in it (read_playlist), then installs the
+    /// entries under state_mutex, since the watchers already read the list's size.
     void read(std::string id);
     /// The playlist loop; returns only when the list is empty.
     void Play();
@@ -73,3 +74,7 @@ struct Song_List {
     /// Moves `pos` back by `x` entries, wrapping.
     void del(int x);
 };
+
+/// The entries of the playlist file "<id>.txt", each with its lyrics read; none when the file
+/// does not open. Touches no shared state: the caller installs the result.
+std::vector<MP3_with_LRC> read_playlist(const std::string& id);

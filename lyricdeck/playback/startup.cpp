@@ -6,8 +6,10 @@
 
 #include "console/console_setup.h"
 #include "console/window_watchers.h"
-#include "playback/state.h"
+#include "display/screen.h"
+#include "platform/seam.h"
 #include "playback/track_switch.h"
+#include "state/shared_state.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include "console/window_watchers.h"
 #include "fake_test.h"
 #include "playback/startup.h"
-#include "playback/state.h"
+#include "display/screen.h"
+#include "state/shared_state.h"
+#include "state/thread_owned_state.h"
 #include "playback/track_switch.h"
 
 namespace {
