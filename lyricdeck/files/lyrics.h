@@ -75,6 +75,14 @@ struct Song_List {
     void del(int x);
 };
 
-/// The entries of the playlist file "<id>.txt", each with its lyrics read; none when the file
-/// does not open. Touches no shared state: the caller installs the result.
-std::vector<MP3_with_LRC> read_playlist(const std::string& id);
+/// What a read of the playlist file found.
+struct PlaylistFile {
+    /// False when the file is missing, unreadable or not a regular file.
+    bool opened = false;
+    /// The songs, each with its lyrics read; none when the file did not open.
+    std::vector<MP3_with_LRC> entries;
+};
+
+/// Reads the playlist file "<id>.txt" and every lyrics file named in it. Touches no shared
+/// state: the caller installs the entries.
+PlaylistFile read_playlist(const std::string& id);
