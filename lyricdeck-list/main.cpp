@@ -43,11 +43,7 @@ std::string shown(const std::string& path) {
     return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    prepare_console();
-    const std::vector<std::string> args = utf8_arguments(argc, argv);
+int run(const std::vector<std::string>& args) {
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         print_usage(std::cout);
         return 0;
@@ -79,4 +75,13 @@ int main(int argc, char** argv) {
     if (!written.error.empty()) return fail("cannot write " + list_path + ": " + written.error);
     std::cout << summary_text(songs, style.separator, {list_path, written.unchanged, written.backup}) << std::flush;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    prepare_console();
+    const int status = run(utf8_arguments(argc, argv));
+    keep_own_console_open();
+    return status;
 }

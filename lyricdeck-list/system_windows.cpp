@@ -1,6 +1,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdio>
+#include <iostream>
+
 #include "system.h"
 
 namespace {
@@ -28,6 +31,16 @@ std::vector<std::string> utf8_arguments(int, char**) {
 }
 
 void prepare_console() { SetConsoleOutputCP(CP_UTF8); }
+
+void keep_own_console_open() {
+    DWORD ids[2];
+    DWORD mode = 0;
+    // Two or more: the console is a command prompt's, which stays after the program. And Enter
+    // can only come when the input is the console.
+    if (GetConsoleProcessList(ids, 2) != 1 || GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0) return;
+    std::cout << "Press Enter to close this window." << std::flush;
+    (void)std::getchar();
+}
 
 ListStyle system_list_style() { return {'\\', "\r\n"}; }
 

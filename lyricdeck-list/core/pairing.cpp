@@ -15,8 +15,13 @@ std::optional<int> fit(std::string_view lyrics, std::string_view media, bool fol
         return fold_case ? equal_folded(a, b) : a == b;
     };
     const bool exact_extension = lyrics.substr(base.size()) == ".lrc";
-    if (same(base, name_stem(media))) return exact_extension ? 0 : 1;
-    if (same(base, media)) return exact_extension ? 2 : 3;
+    const std::string_view stem = name_stem(media);
+    if (same(base, stem)) return exact_extension ? 0 : 1;
+    // "song.mp3.lrc": the media extension in it in any case, like ".lrc".
+    if (base.size() == media.size() && same(base.substr(0, stem.size()), stem) &&
+        equal_folded(base.substr(stem.size()), media.substr(stem.size()))) {
+        return base == media && exact_extension ? 2 : 3;
+    }
     return std::nullopt;
 }
 
