@@ -5,13 +5,18 @@
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
 lister=$(readlink -f "${2:?path to lyricdeck-list}")
-source "$(dirname "$0")/tmux_lib.sh"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+# shellcheck source=../support/music_folder.sh
 source "$(dirname "$0")/../support/music_folder.sh"
+plain_terminal
 
 write_music_folder "$work"
 (cd "$work" && "$lister") >"$work/printed" 2>&1 || fail "lyricdeck-list failed: $(cat "$work/printed")"
-diff <(music_folder_summary /) "$work/printed" || fail "lyricdeck-list printed other than expected (diff above)"
-sed -n '11,12p' "$work/list3.txt" | diff <(printf '%s\n' '6 Six.LRC' '6 Six.wav') - ||
+diff <(music_folder_summary /) "$work/printed" >&2 || fail "lyricdeck-list printed other than expected (diff above)"
+sed -n '11,12p' "$work/list3.txt" | diff <(printf '%s\n' '6 Six.LRC' '6 Six.wav') - >&2 ||
   fail "the sixth entry of list3.txt is not 6 Six (diff above)"
 
 start_pane player "exec '$player'"

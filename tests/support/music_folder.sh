@@ -1,6 +1,6 @@
 # Sourced by the lyricdeck-list end-to-end checks: write_music_folder DIR fills DIR with short
 # WAV songs and their LRC files, named so that only numbers read by value put "6 Six" sixth.
-# Needs write_wav (silent_wav.sh).
+# Needs write_wav (lib.sh sources silent_wav.sh).
 # shellcheck shell=bash
 
 # The line that the first song played shows 0.3 s in.
