@@ -1,5 +1,5 @@
 # Installation and packages.
-# Windows: one folder holding both programs, README.txt and the demo side by side, so that a
+# Windows: one folder holding the programs, README.txt and the demo side by side, so that a
 # double-click on lyricdeck.exe finds list3.txt in its own folder; packed as a ZIP.
 # Linux: bin/ and share/lyricdeck/demo, manual pages and the Debian documentation; packed as a .deb.
 include(GNUInstallDirs)
@@ -11,20 +11,20 @@ set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(demo_files FILES_MATCHING PATTERN "list3.txt" PATTERN "*.lrc" PATTERN "*.wav")
 
 if(WIN32)
-  install(TARGETS lyricdeck textprobe RUNTIME DESTINATION .)
+  install(TARGETS lyricdeck textprobe lyricdeck-list RUNTIME DESTINATION .)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/ DESTINATION . ${demo_files})
   # Notepad of older Windows shows LF-only text as one long line.
   configure_file(${packaging_dir}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 else()
-  install(TARGETS lyricdeck textprobe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS lyricdeck textprobe lyricdeck-list RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lyricdeck/demo ${demo_files})
 
   # Manual pages and the changelog go in gzipped, without a time stamp in the gzip header, so
   # that two builds of the same sources give the same package.
   find_program(LYRICDECK_GZIP gzip REQUIRED)
   set(gzipped)
-  foreach(doc man/lyricdeck.1 man/textprobe.1 changelog)
+  foreach(doc man/lyricdeck.1 man/textprobe.1 man/lyricdeck-list.1 changelog)
     set(copy ${PROJECT_BINARY_DIR}/packaging/${doc})
     add_custom_command(
       OUTPUT ${copy}.gz
@@ -37,7 +37,7 @@ else()
   add_custom_target(packaging_docs ALL DEPENDS ${gzipped})
 
   install(FILES ${PROJECT_BINARY_DIR}/packaging/man/lyricdeck.1.gz ${PROJECT_BINARY_DIR}/packaging/man/textprobe.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    ${PROJECT_BINARY_DIR}/packaging/man/lyricdeck-list.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${packaging_dir}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
@@ -53,7 +53,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "console window. Hotkeys skip songs and keep the window on top or without"
   "a frame. A demo playlist with lyrics in many scripts comes with it."
   ""
-  "textprobe checks that the console shows UTF-8 lyrics correctly.")
+  "textprobe checks that the console shows UTF-8 lyrics correctly, and"
+  "lyricdeck-list makes the playlist from the songs under a folder.")
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)

@@ -28,6 +28,9 @@ endforeach()
 add_test(NAME e2e_tmux_textprobe
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_textprobe.sh $<TARGET_FILE:textprobe>)
 set_tests_properties(e2e_tmux_textprobe PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
+add_test(NAME e2e_tmux_list_written_by_lyricdeck_list_plays
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_list_plays.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:lyricdeck-list>)
+set_tests_properties(e2e_tmux_list_written_by_lyricdeck_list_plays PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
 # ---- end of tmux ------------------------------------------------------------------------------
 
 # Start-up with a locale that is not installed.

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Windows ZIP (from the cross-build) and the Linux .deb (from the native build) into
-# OUT and checks what they hold. The ZIP: one folder with both programs, README.txt and the demo
-# side by side. The .deb: programs (stripped), demo, manual pages, copyright and changelog, the
-# packages its programs and plugins need, and no lintian error.
+# OUT and checks what they hold. The ZIP: one folder with the three programs, README.txt and the
+# demo side by side. The .deb: programs (stripped), demo, manual pages, copyright and changelog,
+# the packages its programs and plugins need, and no lintian error.
 set -euo pipefail
 native=$1 windows=$2 source=$3 out=$4
 # shellcheck source=../support/lib.sh
 source "$(dirname "$0")/../support/lib.sh"
 
-for f in "$native/CPackConfig.cmake" "$windows/CPackConfig.cmake" "$windows/lyricdeck.exe" "$windows/textprobe.exe"; do
+programs=(lyricdeck textprobe lyricdeck-list)
+exes=("${programs[@]/%/.exe}")
+for f in "$native/CPackConfig.cmake" "$windows/CPackConfig.cmake" "${exes[@]/#/$windows/}"; do
   [ -f "$f" ] || fail "no $f: configure and build both builds first"
 done
 # Not a skip: a machine that builds the packages must be able to check them.
@@ -36,10 +38,10 @@ cpack --config "$windows/CPackConfig.cmake" -G ZIP -B "$out/zip" >"$out/zip.log"
 zip=$(ls "$out"/zip/*.zip)
 top=lyricdeck-$version-win64
 unzip -Z1 "$zip" | grep -v '/$' | sort >"$out/zip.files"
-printf "$top/%s\n" lyricdeck.exe textprobe.exe README.txt $demo | sort >"$out/zip.expected"
+printf "$top/%s\n" "${exes[@]}" README.txt $demo | sort >"$out/zip.expected"
 diff "$out/zip.expected" "$out/zip.files" >&2 ||
   note_failure "the ZIP does not hold exactly $top/ with the programs, README.txt and the demo (diff: expected, got)"
-for exe in lyricdeck.exe textprobe.exe; do
+for exe in "${exes[@]}"; do
   unzip -p "$zip" "$top/$exe" | cmp -s - "$windows/$exe" || note_failure "$exe in the ZIP is not the cross-built one"
 done
 for f in $demo; do
@@ -55,9 +57,9 @@ cpack --config "$native/CPackConfig.cmake" -G DEB -B "$out/deb" >"$out/deb.log" 
   fail "cpack could not make the .deb: $(cat "$out/deb.log")"
 deb=$(ls "$out"/deb/*.deb)
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$out/deb.files"
-{ printf './usr/bin/%s\n' lyricdeck textprobe
+{ printf './usr/bin/%s\n' "${programs[@]}"
   printf './usr/share/lyricdeck/demo/%s\n' $demo
-  printf './usr/share/man/man1/%s.1.gz\n' lyricdeck textprobe
+  printf './usr/share/man/man1/%s.1.gz\n' "${programs[@]}"
   printf './usr/share/doc/lyricdeck/%s\n' copyright changelog.gz
 } | sort >"$out/deb.expected"
 diff "$out/deb.expected" "$out/deb.files" >&2 ||
@@ -75,7 +77,7 @@ recommends=$(dpkg-deb -f "$deb" Recommends | names)
 arch=$(dpkg --print-architecture)
 root=$out/deb/root
 dpkg-deb -x "$deb" "$root"
-for exe in lyricdeck textprobe; do
+for exe in "${programs[@]}"; do
   bin=$root/usr/bin/$exe
   [ "$(head -c 4 "$bin" | od -An -c | tr -d ' ')" = '177ELF' ] || { note_failure "$exe in the .deb is not an ELF program"; continue; }
   readelf -S "$bin" | grep -qE '\.(symtab|debug_info)' && note_failure "$exe in the .deb is not stripped"
@@ -109,7 +111,7 @@ for need in mpegaudioparse mpg123audiodec id3demux flacparse flacdec qtdemux aac
 done
 
 # Manual pages that man reads without a warning, and a changelog in Debian's format.
-for page in lyricdeck textprobe; do
+for page in "${programs[@]}"; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || note_failure "man warns about $page(1): $warnings"
 done

@@ -33,6 +33,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/device_media.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
     COMMAND bash ${wine_scripts}/control_text.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  add_test(NAME wine_lyricdeck_list_writes_a_list_that_plays
+    COMMAND bash ${wine_scripts}/list_plays.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   # One at a time: the lyricdeck checks follow the song in real time on a 2-core machine.
   set_tests_properties(
     wine_textprobe_passes_lyrics_through_and_ends_on_console
@@ -46,6 +48,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
     wine_lyricdeck_refuses_media_path_com1_at_once
     wine_lyricdeck_asks_for_classic_console_host_once_and_carries_on_when_refused
+    wine_lyricdeck_list_writes_a_list_that_plays
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine
       SKIP_RETURN_CODE 77)
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine

@@ -1,0 +1,110 @@
+#include "folder_scan.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "list_text.h"
+#include "natural_order.h"
+#include "song_names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char separator = static_cast<char>(fs::path::preferred_separator);
+
+// The name in UTF-8; none for a Windows name that is not valid UTF-16.
+std::optional<std::string> utf8_name(const fs::path& path) {
+    try {
+        return path.filename().u8string();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// A folder below the top as the list would write it; "." for the top itself.
+std::string shown_folder(const std::vector<std::string>& folder) {
+    if (folder.empty()) return ".";
+    return relative_path({folder.begin(), folder.end() - 1}, folder.back(), separator);
+}
+
+struct Pending {
+    fs::path path;
+    std::vector<std::string> folder;
+};
+
+// Why the top folder cannot be read; empty when it can be tried.
+std::string top_folder_problem(const fs::path& top) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(top, ec);
+    if (status.type() == fs::file_type::not_found) return "no such folder";
+    if (ec) return ec.message();
+    if (!fs::is_directory(status)) return "not a folder";
+    return {};
+}
+
+}  // namespace
+
+FolderScan scan_folder(const fs::path& top) {
+    FolderScan scan;
+    scan.error = top_folder_problem(top);
+    if (!scan.error.empty()) return scan;
+
+    std::set<fs::path> read_already;
+    std::vector<Pending> pending{{top, {}}};
+    while (!pending.empty()) {
+        const Pending here = std::move(pending.back());
+        pending.pop_back();
+        const bool is_top = here.folder.empty();
+        const auto problem = [&](const std::error_code& ec) {
+            if (is_top) {
+                scan.error = ec.message();
+            } else {
+                scan.warnings.push_back("skipped folder " + shown_folder(here.folder) + ": " + ec.message());
+            }
+        };
+        std::error_code ec;
+        const fs::path real = fs::canonical(here.path, ec);
+        if (ec) {
+            problem(ec);
+            continue;
+        }
+        if (!read_already.insert(real).second) continue;
+
+        fs::directory_iterator it(here.path, ec);
+        if (ec) {
+            problem(ec);
+            if (is_top) return scan;
+            continue;
+        }
+        std::vector<Pending> below;
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            std::error_code type_ec;
+            const bool is_folder = it->is_directory(type_ec);
+            const bool is_file = !is_folder && it->is_regular_file(type_ec);
+            if (!is_folder && !is_file) continue;
+            const std::optional<std::string> name = utf8_name(it->path());
+            if (!name) {
+                scan.warnings.push_back("skipped a name in " + shown_folder(here.folder) + " that is not valid Unicode");
+                continue;
+            }
+            if (is_folder) {
+                below.push_back({it->path(), here.folder});
+                below.back().folder.push_back(*name);
+            } else if (is_media_name(*name) || is_lyrics_name(*name)) {
+                scan.files.push_back({here.folder, *name});
+            }
+        }
+        if (ec) problem(ec);
+        // Last pushed, first read: sub-folders in their list order, so that a folder reached by
+        // two ways is always listed under the same one.
+        std::sort(below.begin(), below.end(), [](const Pending& x, const Pending& y) {
+            return natural_compare(x.folder.back(), y.folder.back()) > 0;
+        });
+        for (Pending& p : below) pending.push_back(std::move(p));
+    }
+    std::sort(scan.warnings.begin(), scan.warnings.end());
+    return scan;
+}

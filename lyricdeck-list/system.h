@@ -1,0 +1,23 @@
+// What differs between the systems lyricdeck-list runs on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/list_text.h"
+
+/// The program's arguments after its own name, in UTF-8.
+std::vector<std::string> utf8_arguments(int argc, char** argv);
+
+/// Lets the console show the UTF-8 text that the program prints.
+void prepare_console();
+
+/// Keeps a console window that was opened for this program alone (a folder dropped on it) until
+/// Enter is pressed, so that what it printed can be read; does nothing otherwise.
+void keep_own_console_open();
+
+/// The list as this system's player reads it: separator and line end.
+ListStyle system_list_style();
+
+/// Whether this system's file names ignore the case of ASCII letters.
+bool names_fold_case();

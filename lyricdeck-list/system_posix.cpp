@@ -1,0 +1,13 @@
+#include "system.h"
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
+
+// Terminals take the bytes as they are.
+void prepare_console() {}
+
+// A terminal stays after the program.
+void keep_own_console_open() {}
+
+ListStyle system_list_style() { return {'/', "\n"}; }
+
+bool names_fold_case() { return false; }
