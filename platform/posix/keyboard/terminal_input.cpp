@@ -1,5 +1,5 @@
 // The terminal as a keyboard: a background reader that decodes hotkeys and swallows the rest.
-#include "../terminal_input.h"
+#include "terminal_input.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <system_error>
 #include <thread>
 
-#include "../exit_guard.h"
+#include "exit/exit_guard.h"
 #include "key_decoder.h"
 #include "platform/seam.h"
 
@@ -62,6 +62,11 @@ void mark(terminal_keys::Hotkey key) {
     press(VK_CONTROL, until);
 }
 
+// Gives the terminal back the settings it had before start().
+void restore() {
+    if (settings_changed.load()) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+}
+
 // Runs for the life of the process; ends only when the terminal goes away.
 void read_keys() {
     terminal_keys::Decoder decoder;
@@ -78,7 +83,7 @@ void begin() {
     // A background job that read or set the terminal would be stopped by SIGTTIN / SIGTTOU.
     const bool take_input = isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
                             tcgetattr(STDIN_FILENO, &saved_settings) == 0;
-    if (!take_input) return;
+    if (!take_input || !exit_guard::enlist(exit_guard::Stage::terminal_settings, restore)) return;
     exit_guard::arm();
 
     termios keys = saved_settings;
@@ -103,10 +108,6 @@ void begin() {
 }
 
 }  // namespace
-
-void restore() {
-    if (settings_changed.load()) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
-}
 
 void start() {
     static std::once_flag once;
