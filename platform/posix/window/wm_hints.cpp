@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exit/exit_guard.h"
-#include "x11_connection.h"
+#include "x11/x11_connection.h"
 
 namespace wm_hints {
 

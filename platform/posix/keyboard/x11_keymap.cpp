@@ -1,10 +1,11 @@
 // Key state from the X server's keymap, for servers without the X Input extension 2: down is
 // down whichever window has the focus.
+#include "x11_keymap.h"
+
 #include <chrono>
 
-#include "../keyboard/vk_keysyms.h"
-#include "../x11_session.h"
-#include "x11_connection.h"
+#include "vk_keysyms.h"
+#include "x11/x11_connection.h"
 
 namespace posix_x11 {
 
