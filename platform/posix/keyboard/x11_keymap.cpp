@@ -24,10 +24,14 @@ bool keycode_down(Display* display, KeySym sym) {
     if (sym == NoSymbol) return false;
     const KeyCode code = XKeysymToKeycode(display, sym);
     if (code == 0) return false;
-    return (static_cast<unsigned char>(keymap[code / 8]) >> (code % 8) & 1u) != 0;
+    return keymap_has(keymap, code);
 }
 
 }  // namespace
+
+bool keymap_has(const char (&bits)[32], unsigned code) {
+    return (static_cast<unsigned char>(bits[code / 8]) >> (code % 8) & 1u) != 0;
+}
 
 bool key_down(int vk) {
     Connection x;

@@ -15,6 +15,7 @@
 
 #include "latched_keys.h"
 #include "vk_keysyms.h"
+#include "x11_keymap.h"
 
 namespace x11_raw_keys {
 
@@ -79,7 +80,7 @@ void take_current_keymap(Display* display) {
     char keymap[32];
     XQueryKeymap(display, keymap);
     for (unsigned key = 0; key < latched_keys::key_count; ++key) {
-        if ((static_cast<unsigned char>(keymap[key / 8]) >> (key % 8) & 1u) != 0) events.press(key);
+        if (posix_x11::keymap_has(keymap, key)) events.press(key);
     }
 }
 
