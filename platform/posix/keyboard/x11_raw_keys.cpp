@@ -7,13 +7,13 @@
 #include <X11/extensions/XInput2.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "latched_keys.h"
+#include "time/steady_clock.h"
 #include "vk_keysyms.h"
 #include "x11_keymap.h"
 
@@ -23,10 +23,8 @@ namespace {
 
 using latched_keys::Millis;
 
-Millis now_ms() {
-    const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<Millis>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count());
-}
+// The latch keeps 32 bits of the clock; it only ever compares times close to each other.
+Millis now_ms() { return static_cast<Millis>(steady_clock::now_ms()); }
 
 latched_keys::KeyEvents events;
 // Filled before the reader starts and never changed after (call_once publishes it).
