@@ -1,5 +1,6 @@
 // What each system gives the file reader: a regular file opened without ever blocking, read in
-// pieces, closed. Private to the readers in platform/common.
+// pieces, closed. Private to platform_common: the reader in common/ and each system's file
+// calls (posix/files/, windows/).
 #pragma once
 
 #include <cstddef>

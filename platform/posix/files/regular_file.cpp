@@ -1,22 +1,20 @@
+// Regular files on Linux: opened without blocking, read into a buffer of huge pages when large.
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 
+#include "huge_page.h"
+#include "platform/heap_advice.h"
 #include "platform/regular_file.h"
 #include "regular_file_io.h"
 
 namespace {
-
-constexpr std::size_t huge_page = 2u << 20;
 
 // Opens `path` only if it is a regular file. The first stat keeps a FIFO from being opened at
 // all (that open would block); O_NONBLOCK and the second stat, on the open descriptor, cover a
@@ -101,31 +99,6 @@ std::size_t read_some(Input in, char* into, std::size_t room) {
 void close(Input in) { ::close(static_cast<int>(in)); }
 
 }  // namespace regular_file_io
-
-void advise_huge_pages(const void* data, std::size_t bytes) {
-    // Only whole 2 MiB pages inside the range can become huge pages.
-    const auto start = (reinterpret_cast<std::uintptr_t>(data) + huge_page - 1) / huge_page * huge_page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / huge_page * huge_page;
-    if (end > start) {
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-}
-
-void advise_heap_growth() {
-    // The heap grows in large steps, so that each step is advised before much of it is used;
-    // the part never used stays virtual and costs no memory.
-    constexpr int heap_step = 64 << 20;
-    static std::mutex mutex;
-    static std::uintptr_t advised = 0;
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    if (advised == 0) {
-        ::mallopt(M_TOP_PAD, heap_step);
-    } else if (top > advised) {
-        advise_huge_pages(reinterpret_cast<const void*>(advised), top - advised);
-    }
-    advised = top;
-}
 
 void reopen_regular_input(const std::string& path, std::FILE* stream) {
     struct stat st {};

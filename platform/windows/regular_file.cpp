@@ -1,3 +1,4 @@
+// Regular files on Windows: files on a disk only, opened by handle.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -75,10 +76,6 @@ std::size_t read_some(Input in, char* into, std::size_t room) {
 void close(Input in) { CloseHandle(reinterpret_cast<HANDLE>(in)); }
 
 }  // namespace regular_file_io
-
-void advise_huge_pages(const void*, std::size_t) {}
-
-void advise_heap_growth() {}
 
 void reopen_regular_input(const std::string& path, std::FILE* stream) {
     int fd = -1;
