@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "huge_page.h"
@@ -36,49 +35,6 @@ int open_regular(const std::string& path, struct stat& st) {
 
 }  // namespace
 
-void FileBytes::release() {
-    if (capacity_ >= huge_page) {
-        ::munmap(data_, capacity_);
-    } else {
-        std::free(data_);
-    }
-    data_ = nullptr;
-    size_ = 0;
-    capacity_ = 0;
-}
-
-// Room for `bytes`, keeping what is held. Large buffers are mappings of their own with huge
-// pages, so filling them costs a few faults instead of one per 4 KiB; none is zero-filled.
-void FileBytes::reserve(std::size_t bytes) {
-    if (bytes <= capacity_) {
-        return;
-    }
-    char* fresh = nullptr;
-    std::size_t capacity = bytes;
-    if (bytes >= huge_page) {
-        capacity = (bytes + huge_page - 1) / huge_page * huge_page;
-        void* map = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (map == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
-        advise_huge_pages(map, capacity);
-        fresh = static_cast<char*>(map);
-    } else {
-        fresh = static_cast<char*>(std::malloc(capacity));
-        if (fresh == nullptr) {
-            throw std::bad_alloc();
-        }
-    }
-    if (size_ > 0) {
-        std::memcpy(fresh, data_, size_);
-    }
-    const std::size_t size = size_;
-    release();
-    data_ = fresh;
-    size_ = size;
-    capacity_ = capacity;
-}
-
 namespace regular_file_io {
 
 Input open(const std::string& path, std::size_t& size) {
@@ -97,6 +53,33 @@ std::size_t read_some(Input in, char* into, std::size_t room) {
 }
 
 void close(Input in) { ::close(static_cast<int>(in)); }
+
+// Large buffers are mappings of their own with huge pages, so filling them costs a few faults
+// instead of one per 4 KiB; none is zero-filled.
+char* allocate_buffer(std::size_t& capacity) {
+    if (capacity >= huge_page) {
+        capacity = (capacity + huge_page - 1) / huge_page * huge_page;
+        void* map = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        advise_huge_pages(map, capacity);
+        return static_cast<char*>(map);
+    }
+    char* fresh = static_cast<char*>(std::malloc(capacity));
+    if (fresh == nullptr) {
+        throw std::bad_alloc();
+    }
+    return fresh;
+}
+
+void free_buffer(char* data, std::size_t capacity) {
+    if (capacity >= huge_page) {
+        ::munmap(data, capacity);
+    } else {
+        std::free(data);
+    }
+}
 
 }  // namespace regular_file_io
 
