@@ -1,17 +1,39 @@
 // GetAsyncKeyState on Linux: under X the display's key events (or, on a server without the
-// X Input extension 2, its keymap), else the terminal's keys.
+// X Input extension 2, its keymap); the terminal's keys where X is missing or cannot see them
+// (see key_sources.h).
+#include <mutex>
+
 #include "../terminal_input.h"
 #include "../x11_session.h"
+#include "key_sources.h"
 #include "platform/seam.h"
 #include "x11_raw_keys.h"
 
 namespace {
 
+const key_sources::Situation& situation() {
+    static key_sources::Situation found{};
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The layer's shared connection first: it also keeps Xlib's error handling from ending
+        // the player when a request fails.
+        found.x_display = posix_x11::available();
+        found.x_events = found.x_display && x11_raw_keys::active();
+        found.console_window = found.x_display && GetConsoleWindow() != nullptr;
+    });
+    return found;
+}
+
 bool key_down(int vk) {
-    // The layer's shared connection first: it also keeps Xlib's error handling from ending
-    // the player when a request fails.
-    if (!posix_x11::available()) return terminal_input::key_down(vk);
-    return x11_raw_keys::active() ? x11_raw_keys::key_down(vk) : posix_x11::key_down(vk);
+    const key_sources::Situation& s = situation();
+    // Every source is asked on every poll: the X reader keeps each thread's polls apart.
+    bool down = false;
+    if (s.x_display) down = s.x_events ? x11_raw_keys::key_down(vk) : posix_x11::key_down(vk);
+    const terminal_input::Arrival typed = terminal_input::last_arrival(vk);
+    if (typed.ever) {
+        down = key_sources::terminal_key_down(s, typed.at, x11_raw_keys::last_press(), terminal_input::now()) || down;
+    }
+    return down;
 }
 
 }  // namespace
