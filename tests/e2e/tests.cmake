@@ -39,6 +39,13 @@ add_test(NAME e2e_tmux_keys_beside_x COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux
 set_tests_properties(e2e_tmux_keys_beside_x PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux;x11")
 # ---- end of tmux ------------------------------------------------------------------------------
 
+# ---- the desktop portal's global shortcuts (xdg-desktop-portal on a private session bus) ------
+add_executable(fake_shortcuts_portal ${CMAKE_CURRENT_LIST_DIR}/fake_shortcuts_portal.cpp)
+target_link_libraries(fake_shortcuts_portal PRIVATE PkgConfig::GIO)
+add_test(NAME e2e_portal_shortcuts
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/portal_shortcuts.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:fake_shortcuts_portal>)
+set_tests_properties(e2e_portal_shortcuts PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;portal")
+
 # Start-up with a locale that is not installed.
 add_test(NAME e2e_unknown_locale COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/unknown_locale.sh $<TARGET_FILE:lyricdeck>)
 set_tests_properties(e2e_unknown_locale PROPERTIES TIMEOUT 30 LABELS "e2e")

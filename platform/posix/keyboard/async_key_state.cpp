@@ -1,12 +1,14 @@
 // GetAsyncKeyState on Linux: under X the display's key events (or, on a server without the
 // X Input extension 2, its keymap); the terminal's keys where X is missing or cannot see them
-// (see key_sources.h).
+// (see key_sources.h); in a Wayland session also the desktop portal's global shortcuts.
 #include <mutex>
 
 #include "../terminal_input.h"
 #include "../x11_session.h"
 #include "key_sources.h"
 #include "platform/seam.h"
+#include "portal_keys.h"
+#include "portal_shortcuts.h"
 #include "x11_raw_keys.h"
 
 namespace {
@@ -27,8 +29,8 @@ const key_sources::Situation& situation() {
 bool key_down(int vk) {
     const key_sources::Situation& s = situation();
     // Every source is asked on every poll: the X reader keeps each thread's polls apart.
-    bool down = false;
-    if (s.x_display) down = s.x_events ? x11_raw_keys::key_down(vk) : posix_x11::key_down(vk);
+    bool down = portal_keys::key_down(vk);
+    if (s.x_display) down = (s.x_events ? x11_raw_keys::key_down(vk) : posix_x11::key_down(vk)) || down;
     const terminal_input::Arrival typed = terminal_input::last_arrival(vk);
     if (typed.ever) {
         down = key_sources::terminal_key_down(s, typed.at, x11_raw_keys::last_press(), terminal_input::now()) || down;
@@ -41,6 +43,7 @@ bool key_down(int vk) {
 SHORT GetAsyncKeyState(int virtual_key) {
     // Always started, also under X: the terminal still gets the keystrokes and must swallow them.
     terminal_input::start();
+    portal_shortcuts::start();
     // Bit 0x8000, the sign bit of the 16-bit result.
     return key_down(virtual_key) ? static_cast<SHORT>(-0x8000) : static_cast<SHORT>(0);
 }
