@@ -46,6 +46,10 @@ add_test(NAME e2e_portal_shortcuts
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/portal_shortcuts.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:fake_shortcuts_portal>)
 set_tests_properties(e2e_portal_shortcuts PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;portal")
 
+# ---- a headless Wayland session: sway with XWayland, foot, keys from wtype ---------------------
+add_test(NAME e2e_sway_foot COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sway_foot.sh $<TARGET_FILE:lyricdeck>)
+set_tests_properties(e2e_sway_foot PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;wayland")
+
 # Start-up with a locale that is not installed.
 add_test(NAME e2e_unknown_locale COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/unknown_locale.sh $<TARGET_FILE:lyricdeck>)
 set_tests_properties(e2e_unknown_locale PROPERTIES TIMEOUT 30 LABELS "e2e")
