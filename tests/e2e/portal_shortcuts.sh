@@ -23,12 +23,7 @@ plain_terminal
 # The portal client runs in Wayland sessions only; no Wayland server is needed for it.
 export WAYLAND_DISPLAY=wayland-lyricdeck-test
 
-for n in 0 1 2; do
-  printf '[00:00.10]song %s\n' "$n" >"$work/s$n.lrc"
-  write_wav "$work/s$n.wav" 30000
-done
-write_playlist s0.lrc s0.wav s1.lrc s1.wav s2.lrc s2.wav
-song() { rows '' "   song $1" '' ''; }
+write_three_songs
 
 # --- no portal: a bus address where no bus listens, and a second bus whose portal lacks the
 # interface (the real front end, started on demand, with no desktop behind it; it ends with its
@@ -97,11 +92,7 @@ activations=(
 )
 for entry in "${activations[@]}"; do
   echo "activate ${entry%|*}" >&3
-  expected=$(song "${entry#*|}")
-  wait_picture player "$expected" 5000
-  # The switch looks at the keys again 1000 ms later: one activation must not count twice.
-  sleep 1.1
-  [[ $(picture player) == "$expected" ]] || fail "${entry%|*} switched more than once"
+  acted_once player "$(song "${entry#*|}")" "activation of ${entry%|*}"
   echo "ok: activate ${entry%|*}"
 done
 echo "PASS"

@@ -16,12 +16,7 @@ require_tools Xvfb xdotool
 start_xvfb
 export LC_ALL=C.UTF-8
 
-for n in 0 1 2; do
-  printf '[00:00.10]song %s\n' "$n" >"$work/s$n.lrc"
-  write_wav "$work/s$n.wav" 30000
-done
-write_playlist s0.lrc s0.wav s1.lrc s1.wav s2.lrc s2.wav
-song() { rows '' "   song $1" '' ''; }
+write_three_songs
 
 # tmux gives its panes the server's environment: DISPLAY set, WINDOWID not.
 start_pane player "'$player'"
@@ -50,11 +45,7 @@ send() {
 for entry in "${cases[@]}"; do
   how=${entry%|*}
   send "$how"
-  expected=$(song "${entry#*|}")
-  wait_picture player "$expected" 5000
-  # The switch looks at the keys again 1000 ms later: one press must not count twice.
-  sleep 1.1
-  [[ $(picture player) == "$expected" ]] || fail "$how switched more than once"
+  acted_once player "$(song "${entry#*|}")" "$how"
   echo "ok: $how"
 done
 echo "PASS"

@@ -18,12 +18,7 @@ start_openbox
 export LC_ALL=C.UTF-8
 cd "$work"
 
-for n in 0 1 2; do
-  printf '[00:00.10]song %s\n' "$n" >"s$n.lrc"
-  write_wav "s$n.wav" 30000
-done
-write_playlist s0.lrc s0.wav s1.lrc s1.wav s2.lrc s2.wav
-song() { rows '' "   song $1" '' ''; }
+write_three_songs
 
 # Gives the focus to the terminal titled TITLE; the keys below go to it.
 focus() {
@@ -68,10 +63,7 @@ for entry in "${cases[@]}"; do
   key=${entry%%|*}
   expected=${entry#*|}
   xdotool key --delay 0 "$key"
-  wait_picture player "$expected" 5000
-  # The watchers look again 500 ms (Ctrl+M) and 1000 ms (the songs) later.
-  sleep 1.1
-  [[ $(picture player) == "$expected" ]] || fail "$key acted more than once: $(picture player)"
+  acted_once player "$expected" "$key"
   echo "ok: $key in tmux"
 done
 echo "PASS"

@@ -55,6 +55,21 @@ std::string request_path(const Client& client, const char* token) {
 
 void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer);
 
+// Calls the portal's METHOD of INTERFACE with PARAMETERS (floating, consumed); true when it
+// answered with a reply of type REPLY within the time allowed.
+bool answered(GDBusConnection* bus, const char* interface, const char* method, GVariant* parameters,
+              const GVariantType* reply_type) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, portal_name, portal_path, interface, method, parameters,
+                                                  reply_type, G_DBUS_CALL_FLAGS_NONE, call_timeout_ms, nullptr, &error);
+    if (reply == nullptr) {
+        g_clear_error(&error);
+        return false;
+    }
+    g_variant_unref(reply);
+    return true;
+}
+
 // Calls METHOD with PARAMETERS (a floating variant, consumed), its answer to come on TOKEN's
 // request path. False when the call fails.
 bool call(Client& client, const char* method, GVariant* parameters, const char* token) {
@@ -62,16 +77,7 @@ bool call(Client& client, const char* method, GVariant* parameters, const char* 
     client.response_subscription = g_dbus_connection_signal_subscribe(
         client.bus, portal_name, request_interface, "Response", request_path(client, token).c_str(), nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, on_response, &client, nullptr);
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(client.bus, portal_name, portal_path, shortcuts_interface, method,
-                                                  parameters, G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
-                                                  call_timeout_ms, nullptr, &error);
-    if (reply == nullptr) {
-        g_clear_error(&error);
-        return false;
-    }
-    g_variant_unref(reply);
-    return true;
+    return answered(client.bus, shortcuts_interface, method, parameters, G_VARIANT_TYPE("(o)"));
 }
 
 void on_activated(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
@@ -141,17 +147,8 @@ void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, con
 }
 
 bool offers_shortcuts(GDBusConnection* bus) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, portal_name, portal_path, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", shortcuts_interface, "version"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
-        call_timeout_ms, nullptr, &error);
-    if (reply == nullptr) {
-        g_clear_error(&error);
-        return false;
-    }
-    g_variant_unref(reply);
-    return true;
+    return answered(bus, "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", shortcuts_interface, "version"),
+                    G_VARIANT_TYPE("(v)"));
 }
 
 // Runs on the client thread: connects, binds, and then hears activations for the life of the
