@@ -79,6 +79,20 @@ void BM_LoadBigLyricsFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBigLyricsFile)->Unit(benchmark::kMillisecond);
 
+// 50 MB of songs back to back: times start again with every song, so nearly every line moves.
+void BM_LoadSongsBackToBack(benchmark::State& state) {
+    Folder dir("lyrics_bench_songs");
+    write_songs_back_to_back_corpus(dir.path.string(), 50'000'000);
+    const std::string path = (dir.path / "songs.lrc").string();
+    for (auto _ : state) {
+        LRC lrc;
+        lrc.read(path);
+        benchmark::DoNotOptimize(lrc.s.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LoadSongsBackToBack)->Unit(benchmark::kMillisecond);
+
 // A library of 2,000 songs with 20 KB of lyrics each, read through its playlist.
 void BM_LoadLibrary(benchmark::State& state) {
     Folder dir("lyrics_bench_library");
