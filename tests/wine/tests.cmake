@@ -23,6 +23,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/console_window.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_device_paths_as_lyrics_do_not_block
     COMMAND bash ${wine_scripts}/device_paths.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  add_test(NAME wine_lyricdeck_shows_gbk_lyrics_with_chinese_code_page
+    COMMAND bash ${wine_scripts}/gbk_lyrics.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   # One at a time: the lyricdeck checks follow the song in real time on a 2-core machine.
   set_tests_properties(
     wine_textprobe_passes_lyrics_through_and_ends_on_console
@@ -31,6 +33,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_shows_non_ascii_lyrics_in_utf8_terminal
     wine_lyricdeck_console_window_takes_window_calls_and_hotkeys
     wine_lyricdeck_device_paths_as_lyrics_do_not_block
+    wine_lyricdeck_shows_gbk_lyrics_with_chinese_code_page
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine
       SKIP_RETURN_CODE 77)
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine
