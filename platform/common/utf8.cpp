@@ -7,13 +7,15 @@
 
 namespace {
 
-// Lanes where x >= k, both read as unsigned bytes.
-__m128i at_least(__m128i x, unsigned char k) {
-    const __m128i bound = _mm_set1_epi8(static_cast<char>(k));
-    return _mm_cmpeq_epi8(_mm_max_epu8(x, bound), x);
-}
+// The checks below compare bytes with their top bit flipped: then one signed compare orders
+// them as unsigned bytes.
+__m128i flipped(__m128i x) { return _mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0x80))); }
 
-__m128i equal(__m128i x, unsigned char k) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(k))); }
+// Lanes where the byte (of a flipped `x`) is at least k.
+__m128i at_least(__m128i x, unsigned char k) { return _mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>((k - 1) ^ 0x80))); }
+
+// Lanes where the byte (of a flipped `x`) is k.
+__m128i equal(__m128i x, unsigned char k) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(k ^ 0x80))); }
 
 // `block` moved up by N lanes, the lanes it leaves taken from the end of `before`.
 template <int N>
@@ -23,19 +25,20 @@ __m128i after(__m128i block, __m128i before) {
 
 // Lanes of `block` that break UTF-8, given the block before it.
 __m128i errors(__m128i block, __m128i before) {
-    const __m128i previous = after<1>(block, before);
+    const __m128i now = flipped(block);
+    const __m128i earlier = flipped(before);
+    const __m128i previous = after<1>(now, earlier);
     // Every byte that a lead before it spans must be a continuation byte, and no other.
-    const __m128i needed = _mm_or_si128(at_least(previous, 0xC0),
-                                        _mm_or_si128(at_least(after<2>(block, before), 0xE0),
-                                                     at_least(after<3>(block, before), 0xF0)));
-    const __m128i continuation = _mm_andnot_si128(at_least(block, 0xC0), at_least(block, 0x80));
+    const __m128i needed = _mm_or_si128(at_least(previous, 0xC0), _mm_or_si128(at_least(after<2>(now, earlier), 0xE0),
+                                                                               at_least(after<3>(now, earlier), 0xF0)));
+    const __m128i continuation = _mm_andnot_si128(at_least(now, 0xC0), at_least(now, 0x80));
     __m128i bad = _mm_xor_si128(needed, continuation);
     // Leads that are never used (overlong C0 and C1, F5 and above) ...
-    bad = _mm_or_si128(bad, _mm_andnot_si128(at_least(block, 0xC2), at_least(block, 0xC0)));
-    bad = _mm_or_si128(bad, at_least(block, 0xF5));
+    bad = _mm_or_si128(bad, _mm_andnot_si128(at_least(now, 0xC2), at_least(now, 0xC0)));
+    bad = _mm_or_si128(bad, at_least(now, 0xF5));
     // ... and the narrower second bytes after four leads: overlong forms, surrogates, past U+10FFFF.
-    const __m128i high_second = at_least(block, 0xA0);
-    const __m128i high_second_4 = at_least(block, 0x90);
+    const __m128i high_second = at_least(now, 0xA0);
+    const __m128i high_second_4 = at_least(now, 0x90);
     bad = _mm_or_si128(bad, _mm_andnot_si128(high_second, equal(previous, 0xE0)));
     bad = _mm_or_si128(bad, _mm_and_si128(high_second, equal(previous, 0xED)));
     bad = _mm_or_si128(bad, _mm_andnot_si128(high_second_4, equal(previous, 0xF0)));
