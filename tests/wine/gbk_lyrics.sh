@@ -41,9 +41,10 @@ tm start-server \; set -g status off \; set -g remain-on-exit on \; \
 
 seen=$work/seen
 : >"$seen"
+# Each line as a row from its start; Wine's console may leave cells of a longer line after it.
 missing() {
   local line
-  while IFS= read -r line; do grep -qxF -- "$line" "$seen" || printf '%s\n' "$line"; done <"$work/expected"
+  while IFS= read -r line; do grep -q "^$line" "$seen" || printf '%s\n' "$line"; done <"$work/expected"
 }
 for _ in $(seq 600); do
   tm capture-pane -p -t run >>"$seen"
@@ -56,6 +57,7 @@ if [ -n "$not_shown" ]; then
   printf '%s\n' "$not_shown" >&2
   echo "the pane showed:" >&2
   sort -u "$seen" | head -n 20 >&2
+  tm capture-pane -p -J -S - -t run | grep -v '^$' | tail -n 5 >&2
 fi
 [ "$failures" -eq 0 ] || exit 1
 echo "lyricdeck.exe under Wine with code page 936: $(wc -l <"$work/expected") GBK lyric lines shown in Chinese"
