@@ -10,6 +10,8 @@
 # player on the same inputs. Each figure is the best of RUNS (default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=../tests/support/lib.sh
+source tests/support/lib.sh
 build=${1:-build}
 runs=${2:-3}
 cmake --build "$build" --target lyricdeck lyrics_gen >/dev/null
@@ -19,16 +21,12 @@ if ! command -v ffmpeg >/dev/null; then
     apt-get install -y ffmpeg >/dev/null
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/big" "$work/songs" "$work/library"
 "$build/bench/lyrics_gen" big "$work/big"
 "$build/bench/lyrics_gen" songs "$work/songs"
 library_bytes=$("$build/bench/lyrics_gen" library "$work/library")
 big_bytes=$(stat -c %s "$work/big/big.lrc")
 songs_bytes=$(stat -c %s "$work/songs/songs.lrc")
-
-now_us() { local t=${EPOCHREALTIME/./}; echo "${t#0}"; }
 
 # Starts the player in folder $1 and waits for its first media message; sets run_ms to the
 # time from the start and run_rss_kib to its peak resident memory at that moment.
@@ -37,20 +35,20 @@ run_player() {
     run_ms=; run_rss_kib=
     rm -f "$fifo"
     mkfifo "$fifo"
-    start=$(now_us)
+    start=$(now_ms)
     (cd "$1" && exec "$player" </dev/null >/dev/null 2>"$fifo") &
     pid=$!
     # Measured while the pipe is still open: the player dies of SIGPIPE once it is closed.
     while IFS= read -r line; do
         if [[ $line == *无法打开文件* ]]; then
-            run_ms=$((($(now_us) - start) / 1000))
+            run_ms=$(($(now_ms) - start))
             run_rss_kib=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
             break
         fi
     done <"$fifo"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    [ -n "$run_ms" ] || { echo "the player in $1 ended without a media message" >&2; exit 1; }
+    [ -n "$run_ms" ] || fail "the player in $1 ended without a media message"
 }
 
 best_player() {  # folder: best_ms and best_rss_kib over the runs
@@ -63,11 +61,11 @@ best_player() {  # folder: best_ms and best_rss_kib over the runs
 }
 
 best_ffmpeg_ms() {  # lyrics file
-    local best= start ms
+    local best='' start ms
     for ((i = 0; i < runs; i++)); do
-        start=$(now_us)
+        start=$(now_ms)
         ffmpeg -nostdin -v error -i "$1" -map 0 -c:s copy -f null -
-        ms=$((($(now_us) - start) / 1000))
+        ms=$(($(now_ms) - start))
         if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
     done
     echo "$best"

@@ -12,28 +12,19 @@
 # down at half time from /proc/PID/smaps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=../tests/support/lib.sh
+source tests/support/lib.sh
+# shellcheck source=../tests/support/x11.sh
+source tests/support/x11.sh
 build=${1:-build}
 seconds=${2:-30}
 other=${3:-}
 cmake --build "$build" --target lyricdeck idle_threads demo_audio >/dev/null
 
-work=$(mktemp -d)
 xserver=""
-cleanup() {
-    if [ -n "$xserver" ]; then
-        kill "$xserver" 2>/dev/null || true
-        wait "$xserver" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 if command -v Xvfb >/dev/null; then
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xserver=$!
-    for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.05; done
-    export DISPLAY=":$(head -n1 "$work/display")"
-    unset WINDOWID
+    start_xvfb
+    xserver=$xvfb_pid
 else
     echo "no Xvfb: the player takes its keys from the terminal; no X server figures"
 fi

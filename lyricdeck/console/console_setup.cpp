@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/seam.h"
-#include "playback/state.h"
+#include "display/screen.h"
+#include "state/shared_state.h"
 
 void SetWindowTransparency(int alpha) {
     HWND hwnd = GetConsoleWindow();

@@ -1,8 +1,10 @@
 #include "window_watchers.h"
 
+#include "display/screen.h"
 #include "platform/seam.h"
-#include "playback/key_state.h"
-#include "playback/state.h"
+#include "state/key_state.h"
+#include "state/shared_state.h"
+#include "state/thread_owned_state.h"
 
 namespace {
 

@@ -2,9 +2,11 @@
 
 #include <climits>
 
+#include "display/screen.h"
+#include "media/media_commands.h"
 #include "platform/seam.h"
-#include "playback/media_commands.h"
-#include "playback/state.h"
+#include "state/shared_state.h"
+#include "state/thread_owned_state.h"
 
 long long LRC::back_time() { return now < static_cast<int>(s.size()) ? s[now].t.tot : never; }
 
@@ -16,6 +18,8 @@ void LRC::print_back(bool fg) {
 }
 
 bool is_finished() {
+    // Quoted here and bare in getCurrentPlayTime: both are the player's fixed command texts
+    // (the device takes either), and the Wine trace check holds them byte for byte.
     const std::string command = "status \"" + current_alias() + "\" position";
     char reply[128];
     if (mciSendStringA(command.c_str(), reply, sizeof reply, nullptr) != 0 || Rebuild) {

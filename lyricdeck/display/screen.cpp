@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "platform/seam.h"
-#include "playback/state.h"
+#include "state/shared_state.h"
 
 namespace {
 
@@ -15,6 +15,8 @@ void blank_window() {
 }
 
 }  // namespace
+
+Screen S;
 
 void moveto(int x, int y) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -1,13 +1,11 @@
 #include "lyrics.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 
 #include "platform/regular_file.h"
 #include "platform/text_decoding.h"
 #include "platform/text_lines.h"
-#include "playback/state.h"
 #include "time_order.h"
 
 linelrc::linelrc() : t(), word() {}
@@ -122,18 +120,16 @@ MP3::MP3(std::string s) : pos(std::move(s)) {}
 
 MP3_with_LRC::MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) { l.read(std::move(s)); }
 
-void Song_List::read(std::string id) {
-    // The watchers already run and read the list's size: build without the lock, install with it.
-    std::vector<MP3_with_LRC> entries;
+PlaylistFile read_playlist(const std::string& id) {
+    PlaylistFile list;
     FileBytes file;
-    file.read(id + ".txt");  // a file that does not open reads as an empty one
+    list.opened = file.read(id + ".txt");  // a file that does not open reads as an empty one
     TextLines lines(without_byte_order_mark(file.text()));
-    entries.reserve(lines.upper_bound() / 2);
+    list.entries.reserve(lines.upper_bound() / 2);
     std::string_view lyrics_path;
     std::string_view media_path;
     while (lines.next(lyrics_path) && lines.next(media_path)) {
-        entries.emplace_back(std::string(lyrics_path), std::string(media_path));
+        list.entries.emplace_back(std::string(lyrics_path), std::string(media_path));
     }
-    std::lock_guard<std::mutex> lock(state_mutex);
-    vec = std::move(entries);
+    return list;
 }

@@ -64,7 +64,8 @@ struct Song_List {
     std::vector<MP3_with_LRC> vec;
     int pos = 0;
 
-    /// Reads "<id>.txt" and every lyrics file named in it, then installs the entries.
+    /// Reads "<id>.txt" and every lyrics file named in it (read_playlist), then installs the
+    /// entries under state_mutex, since the watchers already read the list's size.
     void read(std::string id);
     /// The playlist loop; returns only when the list is empty.
     void Play();
@@ -73,3 +74,15 @@ struct Song_List {
     /// Moves `pos` back by `x` entries, wrapping.
     void del(int x);
 };
+
+/// What a read of the playlist file found.
+struct PlaylistFile {
+    /// False when the file is missing, unreadable or not a regular file.
+    bool opened = false;
+    /// The songs, each with its lyrics read; none when the file did not open.
+    std::vector<MP3_with_LRC> entries;
+};
+
+/// Reads the playlist file "<id>.txt" and every lyrics file named in it. Touches no shared
+/// state: the caller installs the entries.
+PlaylistFile read_playlist(const std::string& id);

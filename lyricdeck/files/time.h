@@ -24,3 +24,6 @@ struct Time {
 
 /// Minutes first, then seconds, then fraction; `tot` takes no part.
 bool operator<(Time a, Time b);
+
+/// The largest 64-bit time: a time that never comes.
+constexpr long long never = 9223372036854775807LL;

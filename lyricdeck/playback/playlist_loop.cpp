@@ -1,8 +1,10 @@
 // The playlist loop: one song after another, without end.
 #include "display/lyric_display.h"
-#include "playback/media_commands.h"
+#include "display/screen.h"
+#include "media/media_commands.h"
 #include "platform/seam.h"
-#include "playback/state.h"
+#include "state/shared_state.h"
+#include "state/thread_owned_state.h"
 
 namespace {
 

@@ -6,8 +6,11 @@
 
 #include "console/console_setup.h"
 #include "console/window_watchers.h"
-#include "playback/state.h"
+#include "display/screen.h"
+#include "platform/seam.h"
+#include "playback/playlist_install.h"
 #include "playback/track_switch.h"
+#include "state/shared_state.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ int run_player(const ThreadStarter& start_thread) {
         S.clear();
     }
     use_default_locale();
-    T.read("list3");
+    load_playlist(T, "list3");
     T.Play();
     Sleep(100000000);
     return 0;

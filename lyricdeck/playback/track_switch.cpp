@@ -2,15 +2,19 @@
 
 #include <cstdint>
 
-#include "playback/key_state.h"
-#include "playback/media_commands.h"
-#include "playback/state.h"
+#include "display/screen.h"
+#include "media/media_commands.h"
+#include "platform/seam.h"
+#include "state/key_state.h"
+#include "state/shared_state.h"
 
 namespace {
 
 // Abandons the current song for the entry that `move` picks.
 void switch_track(void (Song_List::*move)(int)) {
     std::string alias;
+    // Two holds, not one: each hold is one redraw or one update. A line the display loop draws
+    // in between is gone again when the playlist loop clears the screen for the next song.
     {
         std::lock_guard<std::mutex> lock(state_mutex);
         S.clear();

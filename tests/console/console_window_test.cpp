@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "console/console_setup.h"
 #include "console/window_watchers.h"
 #include "fake_test.h"
 #include "playback/startup.h"
-#include "playback/state.h"
+#include "display/screen.h"
+#include "state/shared_state.h"
+#include "state/thread_owned_state.h"
 #include "playback/track_switch.h"
 
 namespace {
@@ -29,10 +33,39 @@ TEST_F(ConsoleWindow, StartUpShapesTheConsoleInOrderThenStartsTheWatchers) {
     EXPECT_THAT(fake::journal(),
                 ElementsAre("ex_style 0x80100", "alpha 100", "run mode con: cols=45 lines=4", "code page 65001",
                             "cursor size 37 hidden", "thread border", "thread topmost", "thread track switch"));
-    // The redraw after resizing and the clear before reading the playlist: blank, cursor home.
+    // The redraw after resizing and the clear before reading the playlist: blank, cursor home;
+    // then the line that says why nothing plays.
     EXPECT_THAT(fake::console.transcript(),
-                ElementsAre("text " + std::string(8, '\n'), "move 0,0", "text " + std::string(8, '\n'), "move 0,0"));
-    EXPECT_EQ(fake::console.picture(), "\n\n\n");
+                ElementsAre("text " + std::string(8, '\n'), "move 0,0", "text " + std::string(8, '\n'), "move 0,0",
+                            "text " + std::string(8, '\n'), "move 0,1", "text    list3.txt 里没有歌曲！", "move 0,0"));
+    EXPECT_EQ(fake::console.picture(), "\n   list3.txt 里没有歌曲！\n\n");
+}
+
+TEST_F(ConsoleWindow, PlaylistWithoutSongsSaysWhyInTheWindowAndKeepsItThroughCtrlM) {
+    struct Case {
+        const char* name;
+        void (*make)();
+        const char* line;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "   无法打开 list3.txt！"},
+        {"a folder", [] { std::filesystem::create_directory("list3.txt"); }, "   无法打开 list3.txt！"},
+        {"one line only", [] { write_file("list3.txt", "a.lrc\n"); }, "   list3.txt 里没有歌曲！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {  // a fresh folder and player for every case
+            TearDown();
+            SetUp();
+        }
+        c.make();
+        fake::keys.press_at(5000, {VK_CONTROL, 'M'}, 50);
+        fake::clock.at(4000, [&c] { EXPECT_EQ(fake::console.picture(), "\n" + std::string(c.line) + "\n\n"); });
+        fake::clock.end_at(10000);
+        fake::run_until_end([] { run_player([](void (*body)()) { fake::spawn(body); }); });
+        EXPECT_EQ(fake::console.picture(), "\n\n" + std::string(c.line) + "\n");
+        EXPECT_TRUE(fake::media.commands().empty());
+    }
 }
 
 TEST_F(ConsoleWindow, EmptyPlaylistSleepsLongThenReturnsZero) {

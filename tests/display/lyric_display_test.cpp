@@ -4,8 +4,9 @@
 
 #include "display/lyric_display.h"
 #include "fake_test.h"
-#include "playback/media_commands.h"
-#include "playback/state.h"
+#include "media/media_commands.h"
+#include "state/shared_state.h"
+#include "state/thread_owned_state.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "fake_test.h"
-#include "playback/state.h"
+#include "display/screen.h"
+#include "state/shared_state.h"
 
 namespace {
 

@@ -5,7 +5,11 @@
 # Usage: tmux_control_text.sh PATH_TO_LYRICDECK
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
-source "$(dirname "$0")/tmux_lib.sh"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+plain_terminal
 
 printf '[00:00.20]plain line\n[00:00.40]\033]2;pwned\007\033[?1049l\033[?25h\033[2J\302\233?25h end\rZ\n' >"$work/song.lrc"
 write_wav "$work/song.wav" 30000

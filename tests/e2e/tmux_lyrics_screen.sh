@@ -4,7 +4,11 @@
 # Usage: tmux_lyrics_screen.sh PATH_TO_LYRICDECK
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
-source "$(dirname "$0")/tmux_lib.sh"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+plain_terminal
 
 # Playback starts at the sixth entry, which in a list of two is the second: "alpha" first.
 write_playlist bravo.lrc bravo.wav alpha.lrc alpha.wav

@@ -4,7 +4,11 @@
 # Usage: tmux_missing_media.sh PATH_TO_LYRICDECK
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
-source "$(dirname "$0")/tmux_lib.sh"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+plain_terminal
 
 write_playlist gone.lrc gone.wav
 printf '[00:00.10]never shown\n' >"$work/gone.lrc"

@@ -5,7 +5,11 @@
 # Usage: tmux_terminal_keys.sh PATH_TO_LYRICDECK
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
-source "$(dirname "$0")/tmux_lib.sh"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+plain_terminal
 
 # Three long songs, each with one line shown at once; playback starts at entry 2.
 for n in 0 1 2; do

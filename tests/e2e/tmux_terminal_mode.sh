@@ -5,7 +5,11 @@
 # Usage: tmux_terminal_mode.sh PATH_TO_LYRICDECK
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
-source "$(dirname "$0")/tmux_lib.sh"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+plain_terminal
 
 # True when `stty -a` output on standard input lists $1 exactly ("echo" is not "-echo").
 has_flag() {

@@ -4,7 +4,11 @@
 # Usage: tmux_textprobe.sh PATH_TO_TEXTPROBE
 set -euo pipefail
 probe=$(readlink -f "${1:?path to textprobe}")
-source "$(dirname "$0")/tmux_lib.sh"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+plain_terminal
 
 # Every line fits in 45 columns (wide characters count twice), so the pane shows it unwrapped.
 cat >"$work/Moonfall.lrc" <<'LRC'

@@ -6,7 +6,11 @@
 # Usage: tmux_wide_terminal.sh PATH_TO_LYRICDECK
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
-source "$(dirname "$0")/tmux_lib.sh"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+plain_terminal
 
 # Line two runs past column 45 into the row below; line three fills 44 cells with twenty wide
 # characters and an "x", so the next wide character cannot take the last cell and starts row 4.

@@ -7,12 +7,24 @@
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
 
-# shellcheck source=x11_lib.sh
-source "$(dirname "$0")/x11_lib.sh"
-require_tools Xvfb openbox xterm xdotool xprop ps
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/x11.sh
+source "$(dirname "$0")/../support/x11.sh"
+require_tools Xvfb openbox xterm xdotool xprop
 start_xvfb
 start_openbox
 cd "$work"   # no playlist: the player idles with its hotkey watchers running
+
+above() { if is_above; then echo above; else echo normal; fi; }
+geometry() { xdotool getwindowgeometry "$window" | grep Geometry; }
+# What is given back: opacity, Motif hints, above state, frame and size.
+look() {
+  printf '%s\n' "$(property _NET_WM_WINDOW_OPACITY)" "$(property _MOTIF_WM_HINTS)" "$(above)" \
+    "$(property _NET_FRAME_EXTENTS)" "$(geometry)"
+}
+looks_as_before() { [[ $(look) == "$before" ]]; }
+resized() { [[ $(geometry) != "$before_geometry" ]]; }
 
 # signal | terminal size | the window's own opacity | its own Motif hint (flags, functions,
 # decorations, ...)
@@ -30,21 +42,11 @@ for entry in "${cases[@]}"; do
   xterm -T "$title" -geometry "$size+0+0" -xrm 'XTerm*allowWindowOps: true' \
     -e sh -c 'while [ ! -e go ]; do sleep 0.02; done; sh -c "echo \$\$ >player.pid; exec \"$1\""; echo $? >rc; exec sleep 600' \
     sh "$player" >"$work/xterm-$sig.log" 2>&1 &
-  children+=($!)
   xterm_pid=$!
+  stop_at_exit "$xterm_pid"
 
-  window=""
-  find_window() { window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$window" ]; }
-  wait_until 10 find_window || fail "$sig: the terminal window did not appear"
-  property() { xprop -id "$window" "$1" 2>/dev/null; }
-  above() { property _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE' && echo above || echo normal; }
-  geometry() { xdotool getwindowgeometry "$window" | grep Geometry; }
-  look() {
-    printf '%s\n' "$(property _NET_WM_WINDOW_OPACITY)" "$(property _MOTIF_WM_HINTS)" "$(above)" \
-      "$(property _NET_FRAME_EXTENTS)" "$(geometry)"
-  }
-  framed() { property _NET_FRAME_EXTENTS | grep -q '= [0-9]' && ! property _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$'; }
-  wait_until 5 framed || fail "$sig: the window manager did not frame the terminal"
+  wait_until 10000 find_window "$title" || fail "$sig: the terminal window did not appear"
+  wait_until 5000 framed || fail "$sig: the window manager did not frame the terminal"
   if [ -n "$own_opacity" ]; then xprop -id "$window" -f _NET_WM_WINDOW_OPACITY 32c -set _NET_WM_WINDOW_OPACITY "$own_opacity"; fi
   if [ -n "$own_motif" ]; then xprop -id "$window" -f _MOTIF_WM_HINTS 32c -set _MOTIF_WM_HINTS "$own_motif"; fi
   before=$(look)
@@ -52,27 +54,22 @@ for entry in "${cases[@]}"; do
   [[ $before == *normal* ]] || fail "$sig: the window starts above others"
 
   touch go
-  wait_until 10 test -s player.pid || fail "$sig: the player did not start"
-  others+=("$(cat player.pid)")
-  has_opacity() { property _NET_WM_WINDOW_OPACITY | grep -q "= $((0x64646464))\$"; }
-  wait_until 10 has_opacity || fail "$sig: the player did not make the window translucent"
+  wait_until 10000 test -s player.pid || fail "$sig: the player did not start"
+  stop_at_exit "$(cat player.pid)"
+  wait_until 10000 has_opacity || fail "$sig: the player did not make the window translucent"
   if [[ $size != 45x4 ]]; then
-    resized() { [[ $(geometry) != "$before_geometry" ]]; }
-    wait_until 5 resized || fail "$sig: the terminal did not take the request for a 45 x 4 window"
+    wait_until 5000 resized || fail "$sig: the terminal did not take the request for a 45 x 4 window"
   fi
   press m
-  frameless() { property _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$'; }
-  wait_until 5 frameless || fail "$sig: Ctrl+M did not remove the frame"
+  wait_until 5000 frameless || fail "$sig: Ctrl+M did not remove the frame"
   press t
-  is_above() { [[ $(above) == above ]]; }
-  wait_until 5 is_above || fail "$sig: Ctrl+T did not put the window above others"
+  wait_until 5000 is_above || fail "$sig: Ctrl+T did not put the window above others"
 
   kill -s "$sig" "$(cat player.pid)"
-  wait_until 5 test -s rc || fail "$sig: the player did not end"
+  wait_until 5000 test -s rc || fail "$sig: the player did not end"
   [[ $(cat rc) == $((128 + $(kill -l "$sig"))) ]] || fail "$sig: exit status $(cat rc), not ended by SIG$sig"
   # The window manager applies the hints in its own time.
-  looks_as_before() { [[ $(look) == "$before" ]]; }
-  wait_until 5 looks_as_before ||
+  wait_until 5000 looks_as_before ||
     fail "$sig: the window differs after exit:"$'\n'"$(look)"$'\n---\nbefore:\n'"$before"
   stop "$xterm_pid"
   echo "ok: SIG$sig"

@@ -8,9 +8,11 @@ set -euo pipefail
 check=${1:?check name}
 player=${2:?path to lyricdeck}
 
-# shellcheck source=x11_lib.sh
-source "$(dirname "$0")/x11_lib.sh"
-require_tools Xvfb openbox xterm xdotool xprop ps
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/x11.sh
+source "$(dirname "$0")/../support/x11.sh"
+require_tools Xvfb openbox xterm xdotool xprop
 
 # A tap far shorter than one 10 ms poll: the keys go down in order and up in reverse order,
 # back to back (xdotool waits 12 ms after each key unless told not to).
@@ -23,50 +25,37 @@ tap() {
   xdotool "${down[@]}" "${up[@]}"
 }
 
-# The player ignores a second press of the same hotkey within 500 ms of the first.
-past_lock_out() { sleep 0.6; }
-
 # --- the X server and the window manager
 start_xvfb
 start_openbox
 
 # --- a short playlist: two silent songs; playback starts at the sixth entry, which in a
 # list of two is the second ("bravo")
-source "$(dirname "$0")/../support/silent_wav.sh"
 cd "$work"
 write_wav alpha.wav 30000
 write_wav bravo.wav 30000
 printf '[00:00.20]alpha opens\n[00:01.00]alpha goes on\n' >alpha.lrc
 printf '[00:00.20]bravo opens\n[00:01.00]bravo goes on\n' >bravo.lrc
-printf 'alpha.lrc\nalpha.wav\nbravo.lrc\nbravo.wav\n' >list3.txt
+write_playlist alpha.lrc alpha.wav bravo.lrc bravo.wav
 
 # --- the player in its terminal; the terminal logs what the player writes
 title="lyricdeck-e2e-$$"
 xterm -T "$title" -geometry 45x4+0+0 -xrm 'XTerm*allowWindowOps: true' -l -lf "$work/screen.log" \
   -e sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/player.pid" "$player" >"$work/xterm.log" 2>&1 &
-children+=($!)
-wait_until 10 test -s "$work/player.pid" || fail "xterm did not start the player"
-others+=("$(cat "$work/player.pid")")
+stop_at_exit $!
+wait_until 10000 test -s "$work/player.pid" || fail "xterm did not start the player"
+stop_at_exit "$(cat "$work/player.pid")"
 
-window=""
-find_window() { window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$window" ]; }
-wait_until 10 find_window || fail "the player's terminal window did not appear"
-
-property() { xprop -id "$window" "$1" 2>/dev/null; }
-has_opacity() { property _NET_WM_WINDOW_OPACITY | grep -q "= $((0x64646464))\$"; }
-is_above() { property _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE'; }
-not_above() { property _NET_WM_STATE | grep -q '^_NET_WM_STATE(ATOM) =' && ! is_above; }
-frameless() { property _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$'; }
-framed() { property _NET_FRAME_EXTENTS | grep -q '= [0-9]' && ! frameless; }
+wait_until 10000 find_window "$title" || fail "the player's terminal window did not appear"
 
 # Opacity is the player's first act: once it shows, the hotkey watchers run.
-wait_until 10 has_opacity || fail "opacity 0x64646464 not set at start: $(property _NET_WM_WINDOW_OPACITY)"
+wait_until 10000 has_opacity || fail "opacity 0x64646464 not set at start: $(property _NET_WM_WINDOW_OPACITY)"
 
 shows() { grep -aq "$1" "$work/screen.log"; }
 times_shown() { grep -ao "$1" "$work/screen.log" | wc -l; }
 
 wait_for_first_song() {
-  wait_until 15 shows 'bravo opens' ||
+  wait_until 15000 shows 'bravo opens' ||
     fail "the first song's lyrics never appeared (is media playback available?): $(tr -c '[:print:]\n' '.' <"$work/screen.log" | tail -c 300)"
   shows 'alpha' && fail "the second entry showed before any key was pressed"
   return 0
@@ -75,12 +64,11 @@ wait_for_first_song() {
 # The keys go to another window: the hotkeys must not depend on the focus.
 focus_elsewhere() {
   xterm -T "other-$$" -geometry 20x4+300+200 -e sleep 600 >"$work/other.log" 2>&1 &
-  children+=($!)
+  stop_at_exit $!
   other=""
-  find_other() { other=$(xdotool search --name "^other-$$\$" 2>/dev/null | head -n1) && [ -n "$other" ]; }
-  wait_until 10 find_other || fail "the second terminal did not appear"
+  wait_until 10000 find_window "other-$$" other || fail "the second terminal did not appear"
   focused_other() { xdotool windowactivate "$other" 2>/dev/null; [ "$(xdotool getactivewindow 2>/dev/null)" = "$other" ]; }
-  wait_until 5 focused_other || fail "could not give the focus to the second terminal"
+  wait_until 5000 focused_other || fail "could not give the focus to the second terminal"
 }
 
 case "$check" in
@@ -89,24 +77,24 @@ case "$check" in
   topmost)
     not_above || fail "the window starts above others: $(property _NET_WM_STATE)"
     press t
-    wait_until 5 is_above || fail "Ctrl+T did not put the window above others: $(property _NET_WM_STATE)"
+    wait_until 5000 is_above || fail "Ctrl+T did not put the window above others: $(property _NET_WM_STATE)"
     past_lock_out
     press t
-    wait_until 5 not_above || fail "a second Ctrl+T did not take the window down: $(property _NET_WM_STATE)"
+    wait_until 5000 not_above || fail "a second Ctrl+T did not take the window down: $(property _NET_WM_STATE)"
     ;;
   frame)
-    wait_until 5 framed || fail "the window starts without a frame: $(property _NET_FRAME_EXTENTS)"
+    wait_until 5000 framed || fail "the window starts without a frame: $(property _NET_FRAME_EXTENTS)"
     press m
-    wait_until 5 frameless || fail "Ctrl+M did not remove the frame: $(property _NET_FRAME_EXTENTS)"
+    wait_until 5000 frameless || fail "Ctrl+M did not remove the frame: $(property _NET_FRAME_EXTENTS)"
     past_lock_out
     press m
-    wait_until 5 framed || fail "a second Ctrl+M did not restore the frame: $(property _NET_FRAME_EXTENTS)"
+    wait_until 5000 framed || fail "a second Ctrl+M did not restore the frame: $(property _NET_FRAME_EXTENTS)"
     ;;
   next_song)
     wait_for_first_song
     focus_elsewhere
     press Right
-    wait_until 10 shows 'alpha opens' || fail "Ctrl+Right with the focus elsewhere did not switch to the next song"
+    wait_until 10000 shows 'alpha opens' || fail "Ctrl+Right with the focus elsewhere did not switch to the next song"
     ;;
   quick_taps)
     wait_for_first_song
@@ -115,31 +103,31 @@ case "$check" in
     xdotool keydown ctrl
     tap t
     xdotool keyup ctrl
-    wait_until 5 is_above || fail "a quick T under a held Ctrl did not put the window above others"
+    wait_until 5000 is_above || fail "a quick T under a held Ctrl did not put the window above others"
     past_lock_out
     is_above || fail "one quick Ctrl+T toggled the window twice: $(property _NET_WM_STATE)"
     # The whole chord tapped: Ctrl is down only between two polls, and all three watchers ask
     # for it.
     tap ctrl t
-    wait_until 5 not_above || fail "a quick Ctrl+T chord did not take the window down: $(property _NET_WM_STATE)"
+    wait_until 5000 not_above || fail "a quick Ctrl+T chord did not take the window down: $(property _NET_WM_STATE)"
     past_lock_out
     not_above || fail "one quick Ctrl+T chord toggled the window twice: $(property _NET_WM_STATE)"
     # Left is the track switcher's second question in its poll, after a second look at Ctrl.
     # The switcher rests for a second after a switch; a second switch would show the other
     # song's first line again.
     tap ctrl Left
-    wait_until 10 shows 'alpha opens' || fail "a quick Ctrl+Left chord did not switch to the song before"
+    wait_until 10000 shows 'alpha opens' || fail "a quick Ctrl+Left chord did not switch to the song before"
     bravo_shown=$(times_shown 'bravo opens')
     sleep 1.5
     [ "$(times_shown 'bravo opens')" -eq "$bravo_shown" ] || fail "one quick Ctrl+Left switched songs twice"
     alpha_shown=$(times_shown 'alpha opens')
     tap ctrl Right
     more_bravo() { [ "$(times_shown 'bravo opens')" -gt "$bravo_shown" ]; }
-    wait_until 10 more_bravo || fail "a quick Ctrl+Right chord did not switch to the song after"
+    wait_until 10000 more_bravo || fail "a quick Ctrl+Right chord did not switch to the song after"
     sleep 1.5
     [ "$(times_shown 'alpha opens')" -eq "$alpha_shown" ] || fail "one quick Ctrl+Right switched songs twice"
     tap ctrl m
-    wait_until 5 frameless || fail "a quick Ctrl+M chord did not remove the frame: $(property _NET_FRAME_EXTENTS)"
+    wait_until 5000 frameless || fail "a quick Ctrl+M chord did not remove the frame: $(property _NET_FRAME_EXTENTS)"
     ;;
   *)
     fail "unknown check '$check'"

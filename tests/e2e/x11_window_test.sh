@@ -5,8 +5,10 @@ set -euo pipefail
 program=${1:?path to the test program}
 shift
 
-# shellcheck source=x11_lib.sh
-source "$(dirname "$0")/x11_lib.sh"
-require_tools Xvfb xdotool ps
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/x11.sh
+source "$(dirname "$0")/../support/x11.sh"
+require_tools Xvfb xdotool
 start_xvfb
 "$program" "$@"

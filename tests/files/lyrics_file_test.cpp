@@ -2,7 +2,7 @@
 
 #include "fake_test.h"
 #include "files/lyrics.h"
-#include "playback/state.h"
+#include "state/shared_state.h"
 
 namespace {
 

@@ -5,18 +5,15 @@
 # packages its programs and plugins need, and no lintian error.
 set -euo pipefail
 native=$1 windows=$2 source=$3 out=$4
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
 
 for f in "$native/CPackConfig.cmake" "$windows/CPackConfig.cmake" "$windows/lyricdeck.exe" "$windows/textprobe.exe"; do
-  [ -f "$f" ] || { echo "no $f: configure and build both builds first" >&2; exit 1; }
+  [ -f "$f" ] || fail "no $f: configure and build both builds first"
 done
+# Not a skip: a machine that builds the packages must be able to check them.
 for tool in lintian unzip readelf gzip man; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/setup installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup installs it)"
 done
 
 # The demo as it must be installed: the playlist, every lyrics file and every media file that
@@ -26,7 +23,7 @@ demo=$(
   { echo list3.txt; ls -1 -- *.lrc; tr -d '\r' <list3.txt | sed -n '2~2p'; } | sort -u
 )
 for f in $demo; do
-  [ -f "$source/demo/$f" ] || { echo "demo/$f is missing: build the native target demo_audio first" >&2; exit 1; }
+  [ -f "$source/demo/$f" ] || fail "demo/$f is missing: build the native target demo_audio first"
 done
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$native/CPackConfig.cmake")
 
@@ -35,27 +32,27 @@ mkdir -p "$out"
 
 echo "== Windows ZIP"
 cpack --config "$windows/CPackConfig.cmake" -G ZIP -B "$out/zip" >"$out/zip.log" 2>&1 ||
-  { cat "$out/zip.log" >&2; exit 1; }
+  fail "cpack could not make the ZIP: $(cat "$out/zip.log")"
 zip=$(ls "$out"/zip/*.zip)
 top=lyricdeck-$version-win64
 unzip -Z1 "$zip" | grep -v '/$' | sort >"$out/zip.files"
 printf "$top/%s\n" lyricdeck.exe textprobe.exe README.txt $demo | sort >"$out/zip.expected"
 diff "$out/zip.expected" "$out/zip.files" >&2 ||
-  fail "the ZIP does not hold exactly $top/ with the programs, README.txt and the demo (diff: expected, got)"
+  note_failure "the ZIP does not hold exactly $top/ with the programs, README.txt and the demo (diff: expected, got)"
 for exe in lyricdeck.exe textprobe.exe; do
-  unzip -p "$zip" "$top/$exe" | cmp -s - "$windows/$exe" || fail "$exe in the ZIP is not the cross-built one"
+  unzip -p "$zip" "$top/$exe" | cmp -s - "$windows/$exe" || note_failure "$exe in the ZIP is not the cross-built one"
 done
 for f in $demo; do
-  unzip -p "$zip" "$top/$f" | cmp -s - "$source/demo/$f" || fail "demo/$f differs in the ZIP"
+  unzip -p "$zip" "$top/$f" | cmp -s - "$source/demo/$f" || note_failure "demo/$f differs in the ZIP"
 done
 unzip -p "$zip" "$top/README.txt" >"$out/README.txt"
-if grep -n '@[A-Z_]*@' "$out/README.txt" >&2; then fail "README.txt has an unfilled placeholder"; fi
-grep -q "lyricdeck $version" "$out/README.txt" || fail "README.txt does not name version $version"
-[ "$(grep -c $'\r$' "$out/README.txt")" -eq "$(wc -l <"$out/README.txt")" ] || fail "README.txt has lines without CR LF"
+if grep -n '@[A-Z_]*@' "$out/README.txt" >&2; then note_failure "README.txt has an unfilled placeholder"; fi
+grep -q "lyricdeck $version" "$out/README.txt" || note_failure "README.txt does not name version $version"
+[ "$(grep -c $'\r$' "$out/README.txt")" -eq "$(wc -l <"$out/README.txt")" ] || note_failure "README.txt has lines without CR LF"
 
 echo "== Linux .deb"
 cpack --config "$native/CPackConfig.cmake" -G DEB -B "$out/deb" >"$out/deb.log" 2>&1 ||
-  { cat "$out/deb.log" >&2; exit 1; }
+  fail "cpack could not make the .deb: $(cat "$out/deb.log")"
 deb=$(ls "$out"/deb/*.deb)
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$out/deb.files"
 { printf './usr/bin/%s\n' lyricdeck textprobe
@@ -64,10 +61,10 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$out/deb.files"
   printf './usr/share/doc/lyricdeck/%s\n' copyright changelog.gz
 } | sort >"$out/deb.expected"
 diff "$out/deb.expected" "$out/deb.files" >&2 ||
-  fail "the .deb does not hold exactly the programs, the demo and the documentation (diff: expected, got)"
+  note_failure "the .deb does not hold exactly the programs, the demo and the documentation (diff: expected, got)"
 
-[ "$(dpkg-deb -f "$deb" Package)" = lyricdeck ] || fail "package name is not lyricdeck"
-[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "wrong architecture"
+[ "$(dpkg-deb -f "$deb" Package)" = lyricdeck ] || note_failure "package name is not lyricdeck"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || note_failure "wrong architecture"
 # One package name per line; "a | b" gives both.
 names() { tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | sed '/^$/d' | sort -u; }
 depends=$(dpkg-deb -f "$deb" Depends | names)
@@ -80,14 +77,14 @@ root=$out/deb/root
 dpkg-deb -x "$deb" "$root"
 for exe in lyricdeck textprobe; do
   bin=$root/usr/bin/$exe
-  [ "$(head -c 4 "$bin" | od -An -c | tr -d ' ')" = '177ELF' ] || { fail "$exe in the .deb is not an ELF program"; continue; }
-  readelf -S "$bin" | grep -qE '\.(symtab|debug_info)' && fail "$exe in the .deb is not stripped"
+  [ "$(head -c 4 "$bin" | od -An -c | tr -d ' ')" = '177ELF' ] || { note_failure "$exe in the .deb is not an ELF program"; continue; }
+  readelf -S "$bin" | grep -qE '\.(symtab|debug_info)' && note_failure "$exe in the .deb is not stripped"
   for lib in $(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     owner=$(dpkg -S "*/$lib" 2>/dev/null | grep "^[^ :]*:$arch: " | head -n 1 | cut -d: -f1 || true)
     if [ -z "$owner" ]; then
-      fail "$exe needs $lib, which no installed package provides"
+      note_failure "$exe needs $lib, which no installed package provides"
     elif ! grep -qx "$owner" <<<"$depends"; then
-      fail "$exe needs $lib from $owner, which Depends does not name"
+      note_failure "$exe needs $lib from $owner, which Depends does not name"
     fi
   done
 done
@@ -106,20 +103,20 @@ for need in mpegaudioparse mpg123audiodec id3demux flacparse flacdec qtdemux aac
   for element in $need; do
     owner=$(plugin_owner "$element") || continue
     found=$owner
-    grep -qx "$owner" <<<"$declared" || fail "$element comes from $owner, which neither Depends nor Recommends names"
+    grep -qx "$owner" <<<"$declared" || note_failure "$element comes from $owner, which neither Depends nor Recommends names"
   done
-  [ -n "$found" ] || fail "none of '$need' is installed here, so its package cannot be checked (scripts/setup installs them)"
+  [ -n "$found" ] || note_failure "none of '$need' is installed here, so its package cannot be checked (scripts/setup installs them)"
 done
 
 # Manual pages that man reads without a warning, and a changelog in Debian's format.
 for page in lyricdeck textprobe; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null || true)
-  [ -z "$warnings" ] || fail "man warns about $page(1): $warnings"
+  [ -z "$warnings" ] || note_failure "man warns about $page(1): $warnings"
 done
 gzip -dc "$root/usr/share/doc/lyricdeck/changelog.gz" | head -n 1 | grep -qE "^lyricdeck \($version\) [a-z]+; urgency=" ||
-  fail "changelog.gz does not start with a Debian changelog entry for $version"
+  note_failure "changelog.gz does not start with a Debian changelog entry for $version"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$root/usr/share/doc/lyricdeck/copyright" ||
-  fail "copyright is not in the machine-readable format"
+  note_failure "copyright is not in the machine-readable format"
 
 echo "== lintian"
 # Errors fail the check; warnings and notes are shown for whoever reads the log.
@@ -127,7 +124,7 @@ status=0
 lintian --info --fail-on error "$deb" >"$out/lintian.raw" 2>&1 || status=$?
 grep -v 'running with root privileges' "$out/lintian.raw" >"$out/lintian.log" || true
 cat "$out/lintian.log"
-if [ "$status" -ne 0 ] || grep -q '^E:' "$out/lintian.log"; then fail "lintian reports errors (status $status)"; fi
+if [ "$status" -ne 0 ] || grep -q '^E:' "$out/lintian.log"; then note_failure "lintian reports errors (status $status)"; fi
 
-[ "$failures" -eq 0 ] || exit 1
+end_with_failures
 echo "ZIP: $(wc -l <"$out/zip.files") files in $top/; .deb: $(wc -l <"$out/deb.files") files, lintian: $(grep -c '^W:' "$out/lintian.log" || true) warnings"

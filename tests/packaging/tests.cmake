@@ -18,4 +18,6 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/zip_under_wine.sh ${packages_out} ${wine_run})
   set_tests_properties(packages_zip_plays_demo_from_its_folder_under_wine
     PROPERTIES TIMEOUT 180 LABELS "packaging;wine" FIXTURES_REQUIRED "packages;wine_prefix" RESOURCE_LOCK wine_prefix)
+else()
+  message(STATUS "Package checks left out: LYRICDECK_WINDOWS_BUILD_DIR names no cross-build (scripts/test passes it)")
 endif()

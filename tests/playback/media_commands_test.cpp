@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "fake_test.h"
-#include "playback/media_commands.h"
-#include "playback/state.h"
+#include "media/media_commands.h"
+#include "state/shared_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "fake_test.h"
-#include "playback/state.h"
+#include "state/shared_state.h"
 #include "playback/track_switch.h"
 
 namespace {

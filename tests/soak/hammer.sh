@@ -10,13 +10,15 @@ player=$(readlink -f "${1:?path to lyricdeck}")
 seconds=${2:-40}
 seed=${3:-1}
 
-# shellcheck source=../e2e/x11_lib.sh
-source "$(dirname "$0")/../e2e/x11_lib.sh"
-# shellcheck source=../support/silent_wav.sh
-source "$(dirname "$0")/../support/silent_wav.sh"
-# shellcheck source=proc_lib.sh
-source "$(dirname "$0")/proc_lib.sh"
-require_tools Xvfb openbox xterm xdotool xprop tmux awk ps
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+require_tools Xvfb openbox xterm xdotool xprop tmux awk
+# shellcheck source=../support/x11.sh
+source "$(dirname "$0")/../support/x11.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+# shellcheck source=../support/proc.sh
+source "$(dirname "$0")/../support/proc.sh"
 echo "seed $seed (rerun with: $0 PATH_TO_LYRICDECK $seconds $seed)"
 
 # --- five songs of 2.5 s; playback starts at the sixth entry, which wraps to the first
@@ -28,36 +30,31 @@ next_of() { echo $((10#$1 % songs + 1)); }
 start_xvfb
 start_openbox
 
-printf 'set -g status off\nset -g remain-on-exit on\nset -g default-shell /bin/sh\n' >"$work/tmux.conf"
-tm() { tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }
-picture() { tm capture-pane -p -t player; }
 title="lyricdeck-hammer-$$"
 # The pane inherits the xterm's DISPLAY and WINDOWID: the player's window is the xterm.
 (cd "$work" && exec xterm -T "$title" -geometry 45x4+0+0 -xrm 'XTerm*allowWindowOps: true' \
-  -e tmux -S "$work/tmux.sock" -f "$work/tmux.conf" new-session -s player \
+  -e "${tmux_command[@]}" new-session -s player \
   "while [ ! -e go ]; do sleep 0.05; done; exec '$player'") >"$work/xterm.log" 2>&1 &
-children+=($!)
-wait_until 10 tm has-session -t player 2>/dev/null || fail "tmux did not start in the xterm"
-others+=("$(tm display -p '#{pid}')")
+stop_at_exit $!
+has_session() { tm has-session -t player 2>/dev/null; }
+wait_until 10000 has_session || fail "tmux did not start in the xterm"
 size=$(tm display -p -t player '#{pane_width}x#{pane_height}')
 [[ $size == 45x4 ]] || fail "pane is $size, not 45x4"
 pid=$(tm display -p -t player '#{pane_pid}')
-others+=("$pid")
+stop_at_exit "$pid"
 touch "$work/go"
 
-window=""
-find_window() { window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$window" ]; }
-wait_until 10 find_window || fail "the player's terminal window did not appear"
+wait_until 10000 find_window "$title" || fail "the player's terminal window did not appear"
 # Opacity is the player's first act on its window: the pane does reach the X display.
-has_opacity() { xprop -id "$window" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q '= [0-9]'; }
-wait_until 10 has_opacity || fail "the player did not set its window's opacity: is DISPLAY passed into the pane?"
+has_some_opacity() { property _NET_WM_WINDOW_OPACITY | grep -q '= [0-9]'; }
+wait_until 10000 has_some_opacity || fail "the player did not set its window's opacity: is DISPLAY passed into the pane?"
 xdotool windowactivate "$window" 2>/dev/null || true
 
 # How the player ended, for a failure message: the pane's exit status, the X server's state,
 # and the last picture (tmux writes its own line onto a pane whose program ended).
 ending() {
   local server_state="running"
-  running "$server" || server_state="gone"
+  running "$xvfb_pid" || server_state="gone"
   printf 'pane dead: %s, exit status: %s, X server %s; the picture:\n%s' \
     "$(tm display -p -t player '#{pane_dead}' 2>&1)" "$(tm display -p -t player '#{pane_dead_status}' 2>&1)" \
     "$server_state" "$(tm capture-pane -p -t player 2>&1)"
@@ -67,7 +64,7 @@ ending() {
 song=""
 look() {
   local shot why
-  shot=$(picture)
+  shot=$(picture player)
   running "$pid" || fail "the player died; seed $seed; $(ending)"
   why=$(screen_sane "$shot") || fail "the screen went wrong ($why); seed $seed; the picture:"$'\n'"$shot"
   song=$(song_shown "$shot" || true)
@@ -116,7 +113,7 @@ read -ra steps <<<"$(grep -v '^presses' <<<"$plan" | tr '\n' ' ')"
 storm_start=$(now_ms)
 xdotool "${steps[@]}" >"$work/xdotool.log" 2>&1 &
 storm=$!
-children+=("$storm")
+stop_at_exit "$storm"
 
 echo "time_s  threads  fds  rss_kb  (during the keys)"
 next_row=0

@@ -9,10 +9,13 @@ player=$(readlink -f "${1:?path to lyricdeck}")
 list_size=${2:-20}
 to_play=${3:-50}
 step=${4:-5}
-# shellcheck source=../e2e/tmux_lib.sh
-source "$(dirname "$0")/../e2e/tmux_lib.sh"
-# shellcheck source=proc_lib.sh
-source "$(dirname "$0")/proc_lib.sh"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+# shellcheck source=../support/proc.sh
+source "$(dirname "$0")/../support/proc.sh"
+plain_terminal
 ((to_play > list_size)) || fail "play more songs ($to_play) than the list holds ($list_size)"
 
 write_songs "$list_size" 1000 "$work"

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "playback/state.h"
+#include "display/screen.h"
+#include "state/shared_state.h"
+#include "state/thread_owned_state.h"
 
 void reset_player_state() {
     T = Song_List{};

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test scripts: write_wav FILE MS writes MS milliseconds of 16-bit mono 8 kHz
 # silence as a PCM WAV file.
 write_wav() {

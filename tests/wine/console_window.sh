@@ -6,19 +6,20 @@
 # previous entry).
 # Usage: console_window.sh WINDOWS_BUILD_DIR RUN_DIR
 set -euo pipefail
-scripts=$(cd "$(dirname "$0")" && pwd)
-source "$scripts/../e2e/x11_lib.sh"
-rmdir "$work"
-source "$scripts/wine_env.sh" "$2"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/x11.sh
+source "$(dirname "$0")/../support/x11.sh"
+# shellcheck source=../support/wine.sh
+source "$(dirname "$0")/../support/wine.sh"
+wine_env "$2"
 require_tools Xvfb openbox xdotool xprop
-start_check "$1/lyricdeck.exe" console_window
-source "$scripts/../support/silent_wav.sh"
-
-# Wine's processes outlive wineconsole: end every process of this prefix before the X server.
-trap 'timeout 30 wineserver -k 2>/dev/null || true; cleanup' EXIT
+windows_program "$1/lyricdeck.exe"
 
 start_xvfb
 start_openbox
+# Wine's processes outlive wineconsole: end every process of this prefix before the X server.
+at_exit stop_wine
 
 # Three long silent songs; playback starts at the sixth entry, which in a list of three is the
 # third ("carol").
@@ -26,16 +27,15 @@ cd "$work"
 for song in alpha bravo carol; do
   write_wav "$song.wav" 60000
   printf '[00:00.20]%s opens\n' "$song" >"$song.lrc"
-  printf '%s.lrc\n%s.wav\n' "$song" "$song" >>list3.txt
 done
+write_playlist alpha.lrc alpha.wav bravo.lrc bravo.wav carol.lrc carol.wav
 
 WINEDEBUG=-all,+mci wineconsole "$exe" >console.out 2>trace &
-children+=($!)
+stop_at_exit $!
 
 # Wine makes two windows of class conhost.exe: the console, named after the program, and an
 # input-method window.
-window=""
-find_window() {
+find_console_window() {
   local w
   for w in $(xdotool search --class conhost.exe 2>/dev/null); do
     if xprop -id "$w" WM_NAME 2>/dev/null | grep -q 'lyricdeck\.exe"$'; then
@@ -45,54 +45,45 @@ find_window() {
   done
   return 1
 }
-wait_until 30 find_window || { fail "no console window of class conhost.exe appeared"; exit 1; }
-property() { xprop -id "$window" "$1" 2>/dev/null; }
+wait_until 30000 find_console_window || fail "no console window of class conhost.exe appeared"
 
-# Wine's key state only sees keys sent to a Wine window: the console gets the focus first. The
-# keys are held 200 ms, well past the watchers' 10 ms polls.
-press() {
+# Wine's key state only sees keys sent to a Wine window: the console gets the focus first.
+press_in_console() {
   xdotool windowactivate --sync "$window" 2>/dev/null || true
-  xdotool keydown ctrl keydown "$1"
-  sleep 0.2
-  xdotool keyup "$1" keyup ctrl
+  press "$1"
 }
-# A second press of the same hotkey within 500 ms of the first is ignored.
-past_lock_out() { sleep 0.6; }
 
 # --- opacity: set at start, before the playlist is read
-has_opacity() { property _NET_WM_WINDOW_OPACITY | grep -q "= $((0x64646464))\$"; }
-wait_until 20 has_opacity || fail "opacity 0x64646464 not set after start: $(property _NET_WM_WINDOW_OPACITY)"
+wait_until 20000 has_opacity || note_failure "opacity 0x64646464 not set after start: $(property _NET_WM_WINDOW_OPACITY)"
 echo "opacity: $(property _NET_WM_WINDOW_OPACITY)"
 
 # The song has started before any key is pressed: its open and play are in the trace.
 playing() { mci_commands trace | grep -qxF '+ play music1'; }
-wait_until 20 playing || fail "the first song never played: $(mci_commands trace | head -n 5)"
+wait_until 20000 playing || note_failure "the first song never played: $(mci_commands trace | head -n 5)"
 
 # --- Ctrl+T: always on top, then not
-is_above() { property _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE'; }
-not_above() { property _NET_WM_STATE | grep -q '^_NET_WM_STATE(ATOM) =' && ! is_above; }
-not_above || fail "the window starts above others: $(property _NET_WM_STATE)"
-press t
-wait_until 5 is_above || fail "Ctrl+T did not put the window above others: $(property _NET_WM_STATE)"
+not_above || note_failure "the window starts above others: $(property _NET_WM_STATE)"
+press_in_console t
+wait_until 5000 is_above || note_failure "Ctrl+T did not put the window above others: $(property _NET_WM_STATE)"
 echo "after Ctrl+T: $(property _NET_WM_STATE)"
 past_lock_out
-press t
-wait_until 5 not_above || fail "a second Ctrl+T did not take the window down: $(property _NET_WM_STATE)"
+press_in_console t
+wait_until 5000 not_above || note_failure "a second Ctrl+T did not take the window down: $(property _NET_WM_STATE)"
 echo "after Ctrl+T again: $(property _NET_WM_STATE)"
 
 # --- Ctrl+M: the frame goes and comes back. Wine draws a layered window's caption itself
 # (_NET_FRAME_EXTENTS stays 0), so the Motif hints it asks of the window manager show it.
 hints() { property _MOTIF_WM_HINTS; }
 framed_hints=$(hints)
-[[ $framed_hints == *=* ]] || fail "the window has no Motif hints: $framed_hints"
+[[ $framed_hints == *=* ]] || note_failure "the window has no Motif hints: $framed_hints"
 hints_changed() { [ "$(hints)" != "$framed_hints" ]; }
 hints_back() { [ "$(hints)" = "$framed_hints" ]; }
-press m
-wait_until 5 hints_changed || fail "Ctrl+M did not change the window's Motif hints: $(hints)"
+press_in_console m
+wait_until 5000 hints_changed || note_failure "Ctrl+M did not change the window's Motif hints: $(hints)"
 echo "Motif hints: $framed_hints; after Ctrl+M: $(hints)"
 past_lock_out
-press m
-wait_until 5 hints_back || fail "a second Ctrl+M did not give the Motif hints back: $(hints)"
+press_in_console m
+wait_until 5000 hints_back || note_failure "a second Ctrl+M did not give the Motif hints back: $(hints)"
 
 # --- Ctrl+Right / Ctrl+Left: the current alias closed, the next or previous entry opened and
 # played under a fresh alias, in that order.
@@ -106,9 +97,9 @@ switches() {
   # The watcher rests 1000 ms after each switch and takes no key meanwhile.
   sleep 1.1
   mark=$(mci_commands trace | wc -l)
-  press "$1"
-  if ! wait_until 10 in_order "close $2" "open \"$3\" type mpegvideo alias $4" "play $4"; then
-    fail "Ctrl+$1 did not close $2, then open $3 as $4 and play it; commands after the key:"
+  press_in_console "$1"
+  if ! wait_until 10000 in_order "close $2" "open \"$3\" type mpegvideo alias $4" "play $4"; then
+    note_failure "Ctrl+$1 did not close $2, then open $3 as $4 and play it; commands after the key:"
     commands_after | grep -v position >&2 || true
     return
   fi
@@ -117,5 +108,5 @@ switches() {
 switches Right music1 alpha.wav music2
 switches Left music2 carol.wav music3
 
-[ "$failures" -eq 0 ] || exit 1
+end_with_failures
 echo "lyricdeck.exe in a Wine console window: opacity, Ctrl+T, Ctrl+M, Ctrl+Right and Ctrl+Left as expected"

@@ -4,8 +4,12 @@
 # player gets to its first media command at once (seen in Wine's +mci trace, which goes to the
 # terminal with the rest of standard error).
 set -euo pipefail
-source "$(dirname "$0")/wine_env.sh" "$2"
-start_check "$1/lyricdeck.exe" device_paths
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/wine.sh
+source "$(dirname "$0")/../support/wine.sh"
+wine_env "$2"
+windows_program "$1/lyricdeck.exe"
 cd "$work"
 
 # Playback starts at the sixth entry; every entry names a device as its lyrics.
@@ -15,17 +19,10 @@ done >list3.txt
 
 WINEDEBUG=-all,+mci TERM=xterm timeout -k 5 60 script -qefc "wine '$exe'" /dev/null </dev/null >transcript 2>&1 &
 player=$!
-trap 'kill "$player" 2>/dev/null || true' EXIT
-start=$SECONDS
-while [ $((SECONDS - start)) -lt 30 ] && ! grep -q 'missing\.wav' transcript; do
-  kill -0 "$player" 2>/dev/null || break
-  sleep 0.2
-done
+stop_at_exit "$player"
+at_media_or_ended() { grep -q 'missing\.wav' transcript || ! running "$player"; }
+wait_until 30000 at_media_or_ended || true
 grep -q 'mciSendStringW (L"open \\"missing\.wav\\"' transcript ||
-  fail "no media command within 30 s: reading a device as lyrics blocked start-up"
-kill "$player" 2>/dev/null || true
-wait "$player" 2>/dev/null || true
-trap - EXIT
-
-[ "$failures" -eq 0 ] || exit 1
+  fail "no media command within 30 s: reading a device as lyrics blocked start-up; the terminal's last lines:" \
+    "$(tr -c '[:print:]\n' '.' <transcript | tail -n 5)"
 echo "lyricdeck.exe under Wine: device paths as lyrics did not block start-up"

@@ -3,11 +3,13 @@
 # lyrics, and the media commands that reach Wine's media layer are the expected texts in order.
 # Wine's +mci trace channel shows every command string and whether a device took it.
 set -euo pipefail
-source "$(dirname "$0")/wine_env.sh" "$2"
-start_check "$1/lyricdeck.exe" lyricdeck
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/wine.sh
+source "$(dirname "$0")/../support/wine.sh"
+wine_env "$2"
+windows_program "$1/lyricdeck.exe"
 cd "$work"
-
-source "$(dirname "$0")/../support/silent_wav.sh"
 
 # Playback starts at the sixth entry: its media file is missing, the seventh is real.
 {
@@ -26,24 +28,19 @@ lines=('Lanterns wake along the pier' 'Bells count the tide back in' 'Morning fi
 # Plays until a second after the last lyric line, or a deadline; sets status to the exit status
 # if the player ended by itself, or to "" if it was stopped.
 # Wine's own errors go to standard error too, so that a start that fails says why.
+last_line_or_ended() { grep -qF "${lines[2]}" out || ! running "$player"; }
 play_until_last_line() {
   start=$SECONDS
   WINEDEBUG=-all,+mci,err+all timeout -k 5 60 wine "$exe" </dev/null >out 2>err &
   player=$!
-  trap 'kill "$player" 2>/dev/null || true' EXIT
-  while [ $((SECONDS - start)) -lt 30 ]; do
-    grep -qF "${lines[2]}" out && { sleep 1; break; }
-    kill -0 "$player" 2>/dev/null || break
-    sleep 0.1
-  done
+  stop_at_exit "$player"
+  if wait_until 30000 last_line_or_ended && running "$player"; then sleep 1; fi
   status=
-  if kill -0 "$player" 2>/dev/null; then
-    kill "$player"
-    wait "$player" 2>/dev/null || true
+  if running "$player"; then
+    stop "$player"
   else
     wait "$player" && status=0 || status=$?
   fi
-  trap - EXIT
   echo "ran for $((SECONDS - start)) s"
 }
 
@@ -63,7 +60,7 @@ if [ "$status" = 1 ] && ! grep -q 'trace:mci:mciSendStringW' err; then
   play_until_last_line
 fi
 if [ -n "$status" ]; then
-  fail "lyricdeck.exe ended by itself (status $status): it should play without end; what it printed:"
+  note_failure "lyricdeck.exe ended by itself (status $status): it should play without end; what it printed:"
   show_output
 fi
 
@@ -78,7 +75,7 @@ expected_start=(
 )
 head -n ${#expected_start[@]} taken >taken_start
 if ! diff <(printf '%s\n' "${expected_start[@]}") taken_start >&2; then
-  fail "the media layer did not get the expected commands first (diff above: expected, got)"
+  note_failure "the media layer did not get the expected commands first (diff above: expected, got)"
 fi
 
 # Then only position queries: the quoted one, each followed by the unquoted one (once more while
@@ -88,36 +85,36 @@ shape=$(tail -n +$((${#expected_start[@]} + 1)) taken | awk '
   $0 == "status music2 position" { printf "U"; next }
   { printf "X" }')
 if ! [[ $shape =~ ^(QUU?)+Q?$ ]]; then
-  fail "after the length query the commands were not position queries in pairs: $shape"
+  note_failure "after the length query the commands were not position queries in pairs: $shape"
   tail -n +$((${#expected_start[@]} + 1)) taken | grep -v 'position$' | head >&2
 fi
 if [ "${#shape}" -lt 20 ]; then
-  fail "only ${#shape} position queries: the seventh song was not followed while it played"
+  note_failure "only ${#shape} position queries: the seventh song was not followed while it played"
 fi
 
 # Nothing was played or measured for the file that could not be opened.
 if grep -E '^[-+] (play music1|status "?music1"? length)$' sent >&2; then
-  fail "the player went on with the media file that could not be opened"
+  note_failure "the player went on with the media file that could not be opened"
 fi
 
 # The length reply proves that the alias names the 3 s WAV; rising positions, that it plays.
 replies=$(grep -o 'trace:mci:mciSendStringW => 2/ 0 (L"[0-9]*")' err | grep -o '[0-9]*")$' | tr -d '")')
-length=$(awk -v n=$(grep -n -m1 -F 'status \"music2\" length' err | cut -d: -f1) 'NR > n && /=> 2\/ 0 \(L"/ { sub(/.*\(L"/, ""); sub(/"\).*/, ""); print; exit }' err)
-[ "$length" = 3000 ] || fail "the length of seven.wav was reported as '$length', not 3000"
+length=$(awk -v n="$(grep -n -m1 -F 'status \"music2\" length' err | cut -d: -f1)" 'NR > n && /=> 2\/ 0 \(L"/ { sub(/.*\(L"/, ""); sub(/"\).*/, ""); print; exit }' err)
+[ "$length" = 3000 ] || note_failure "the length of seven.wav was reported as '$length', not 3000"
 highest=$(sort -n <<<"$replies" | grep -vx 3000 | tail -n 1)
-[ "${highest:-0}" -ge 1500 ] || fail "the position never passed the last lyric line (highest: ${highest:-none})"
+[ "${highest:-0}" -ge 1500 ] || note_failure "the position never passed the last lyric line (highest: ${highest:-none})"
 
 # The error message comes after the failed open and before the next song is opened.
 message_at=$(grep -n -m1 -F '无法打开文件！' err | cut -d: -f1 || true)
 first_open=$(grep -n -m1 -F 'alias music1"' err | cut -d: -f1 || true)
 second_open=$(grep -n -m1 -F 'alias music2"' err | cut -d: -f1 || true)
 if [ -z "$message_at" ]; then
-  fail "no \"无法打开文件！\" on standard error"
+  note_failure "no \"无法打开文件！\" on standard error"
 elif ! [ "${first_open:-0}" -lt "$message_at" ] || ! [ "$message_at" -lt "${second_open:-0}" ]; then
-  fail "\"无法打开文件！\" came at line $message_at of standard error, not between the two opens"
+  note_failure "\"无法打开文件！\" came at line $message_at of standard error, not between the two opens"
 fi
 if grep -q '无法播放文件' err; then
-  fail "seven.wav could not be played"
+  note_failure "seven.wav could not be played"
 fi
 
 # The lyric lines on standard output, in order; none of the song that could not be opened.
@@ -125,15 +122,19 @@ previous=-1
 for line in "${lines[@]}"; do
   at=$(grep -b -o -m1 -F "$line" out | head -n 1 | cut -d: -f1 || true)
   if [ -z "$at" ]; then
-    fail "lyric line \"$line\" never shown"
+    note_failure "lyric line \"$line\" never shown"
   elif [ "$at" -le "$previous" ]; then
-    fail "lyric line \"$line\" shown before the line that comes before it"
+    note_failure "lyric line \"$line\" shown before the line that comes before it"
   else
     previous=$at
   fi
 done
-grep -q 'Nobody hears' out && fail "lyrics of the song whose media file is missing were shown"
-grep -q 'What fuck' out && fail "the length query failed"
+grep -q 'Nobody hears' out && note_failure "lyrics of the song whose media file is missing were shown"
+grep -q 'What fuck' out && note_failure "the length query failed"
 
-[ "$failures" -eq 0 ] || { echo "standard output:" >&2; od -c out | tail -n 20 >&2; exit 1; }
+if ((failures > 0)); then
+  echo "standard output:" >&2
+  od -c out | tail -n 20 >&2
+fi
+end_with_failures
 echo "lyricdeck.exe under Wine: missing file reported, next song played with its lyrics, $(wc -l <taken) commands taken as expected"

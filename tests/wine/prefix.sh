@@ -2,12 +2,16 @@
 # Creates (setup) or removes (cleanup) the Wine prefix and home that the Wine checks share.
 set -euo pipefail
 action=$1
-source "$(dirname "$0")/wine_env.sh" "$2"
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/wine.sh
+source "$(dirname "$0")/../support/wine.sh"
+wine_env "$2"
 
 # A server left from an interrupted run of the same prefix would hold it open.
 stop_server() {
   if [ -d "$WINEPREFIX" ]; then
-    timeout 30 wineserver -k 2>/dev/null || true
+    stop_wine
     timeout 30 wineserver -w 2>/dev/null || true
   fi
 }

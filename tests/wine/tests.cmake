@@ -38,4 +38,6 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
       SKIP_RETURN_CODE 77)
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES RESOURCE_LOCK wine_prefix LABELS wine
     SKIP_RETURN_CODE 77)
+else()
+  message(STATUS "Wine checks left out: LYRICDECK_WINDOWS_BUILD_DIR names no cross-build (scripts/test passes it)")
 endif()

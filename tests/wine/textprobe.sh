@@ -2,8 +2,12 @@
 # textprobe.exe under Wine: the lyrics come out byte for byte, and "End" goes to the console,
 # not to the redirected standard output.
 set -euo pipefail
-source "$(dirname "$0")/wine_env.sh" "$2"
-start_check "$1/textprobe.exe" textprobe
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/wine.sh
+source "$(dirname "$0")/../support/wine.sh"
+wine_env "$2"
+windows_program "$1/textprobe.exe"
 mkdir -p "$work/crlf" "$work/lf"
 
 # Many scripts and an emoji, CR LF line ends as a Windows editor saves them.
@@ -23,18 +27,18 @@ printf '[00:01.00]Ночь\n[00:02.00]夜の歌\r\n[00:03.00]fin' >"$work/lf/Moo
 printf '[00:01.00]Ночь\r\n[00:02.00]夜の歌\r\n[00:03.00]fin\r\n' >"$work/lf/expected"
 
 # No terminal anywhere: standard output is a file.
-(cd "$work/crlf" && timeout -k 5 30 wine "$exe" </dev/null >out 2>err) || fail "textprobe.exe exited with $? (no terminal)"
+(cd "$work/crlf" && timeout -k 5 30 wine "$exe" </dev/null >out 2>err) || note_failure "textprobe.exe exited with $? (no terminal)"
 if ! cmp -s "$work/crlf/Moonfall.lrc" "$work/crlf/out"; then
-  fail "CR LF lyrics not passed through unchanged"
+  note_failure "CR LF lyrics not passed through unchanged"
   cmp "$work/crlf/Moonfall.lrc" "$work/crlf/out" >&2 || true
 fi
 if grep -q 'End' "$work/crlf/out"; then
-  fail "\"End\" went to the redirected standard output instead of the console"
+  note_failure "\"End\" went to the redirected standard output instead of the console"
 fi
 
-(cd "$work/lf" && timeout -k 5 30 wine "$exe" </dev/null >out 2>err) || fail "textprobe.exe exited with $? (LF file)"
+(cd "$work/lf" && timeout -k 5 30 wine "$exe" </dev/null >out 2>err) || note_failure "textprobe.exe exited with $? (LF file)"
 if ! cmp -s "$work/lf/expected" "$work/lf/out"; then
-  fail "LF lines did not come out as CR LF text-mode lines"
+  note_failure "LF lines did not come out as CR LF text-mode lines"
   od -c "$work/lf/out" >&2
 fi
 
@@ -42,16 +46,16 @@ fi
 # terminal. Wine attaches its console to the terminal that standard error is on.
 (cd "$work/crlf" && TERM=xterm timeout -k 5 30 \
   script -qefc "wine '$exe' </dev/null >out_tty" /dev/null </dev/null >transcript) ||
-  fail "textprobe.exe exited with $? (terminal)"
-cmp -s "$work/crlf/Moonfall.lrc" "$work/crlf/out_tty" || fail "lyrics changed when run from a terminal"
+  note_failure "textprobe.exe exited with $? (terminal)"
+cmp -s "$work/crlf/Moonfall.lrc" "$work/crlf/out_tty" || note_failure "lyrics changed when run from a terminal"
 shown=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/crlf/transcript" | tr -d '\r')
 if ! grep -qx 'End' <<<"$shown"; then
-  fail "\"End\" did not appear on the console; the terminal showed:"
+  note_failure "\"End\" did not appear on the console; the terminal showed:"
   od -c "$work/crlf/transcript" | head -n 20 >&2
 fi
 if grep -q 'Moonfall' <<<"$shown"; then
-  fail "the lyrics reached the terminal although standard output was redirected"
+  note_failure "the lyrics reached the terminal although standard output was redirected"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
+end_with_failures
 echo "textprobe.exe under Wine: lyrics unchanged, LF became CR LF, \"End\" on the console only"

@@ -14,6 +14,18 @@
 //  - GetConsoleWindow returns null when the process has no console window; the window calls
 //    then are never made.
 //  - GetAsyncKeyState has bit 0x8000 set while the key is down, whichever window has focus.
+//
+// Who calls what, and under the player's state_mutex (the outermost lock, see
+// lyricdeck/state/shared_state.h):
+//  - Console output (text on the standard streams, GetStdHandle, SetConsoleCursorPosition,
+//    Get/SetConsoleCursorInfo): any thread, also under state_mutex, since the screen draws
+//    under it. A layer's own output locks therefore nest inside state_mutex and must never be
+//    held while the layer calls back into the player.
+//  - mciSendStringA, Sleep, run_console_command: any thread, never under state_mutex.
+//  - GetConsoleWindow and the window calls: the main thread at start-up, then the topmost and
+//    border watchers; never under state_mutex.
+//  - GetAsyncKeyState: the three watchers (and the main thread in tests), never under the lock.
+//  - GetTickCount, SetConsoleOutputCP, end_process: any thread, no lock needed.
 #pragma once
 
 #ifdef _WIN32

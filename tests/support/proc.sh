@@ -1,6 +1,6 @@
-# Sourced by the soak scripts: what a running process holds, read from /proc, and the fixture
-# songs that both scripts play.
 # shellcheck shell=bash
+# The soak runs: what a running process holds, read from /proc, the fixture songs they play and
+# what a sane screen of them looks like. Sourced after lib.sh.
 
 # Prints "THREADS FDS RSS_KB" of process $1; fails when it is gone.
 proc_sample() {

@@ -5,7 +5,8 @@
 
 #include "files/decimal.h"
 #include "platform/seam.h"
-#include "playback/state.h"
+#include "state/shared_state.h"
+#include "state/thread_owned_state.h"
 
 namespace {
 

@@ -1,0 +1,10 @@
+// Reading the playlist at start-up and installing it for the threads that share it.
+#pragma once
+
+#include <string>
+
+#include "files/lyrics.h"
+
+/// Reads "<id>.txt" into `list` like Song_List::read; when no song comes of it, shows one line
+/// in the window that names the file and says what is wrong, so an idle player says why.
+void load_playlist(Song_List& list, const std::string& id);

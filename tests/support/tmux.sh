@@ -1,0 +1,55 @@
+# shellcheck shell=bash disable=SC2154 # $work comes from lib.sh
+# A private tmux server, its socket in $work, and the pictures of its panes. Sourced after lib.sh.
+require_tools tmux
+
+# A check may itself run inside tmux: its server is not ours.
+unset TMUX TMUX_PANE
+tmux_conf=$work/tmux.conf
+printf '%s\n' 'set -g status off' 'set -g remain-on-exit on' 'set -g history-limit 5000' \
+  'set -g default-shell /bin/sh' >"$tmux_conf"
+# The command that reaches this server, also for a client that another program starts.
+tmux_command=(tmux -S "$work/tmux.sock" -f "$tmux_conf")
+tm() { "${tmux_command[@]}" "$@"; }
+stop_tmux() { tm kill-server 2>/dev/null || true; }
+at_exit stop_tmux
+
+# The player in a plain UTF-8 terminal: no X display to take keys from, no window to touch.
+plain_terminal() {
+  unset DISPLAY WINDOWID
+  export LC_ALL=C.UTF-8
+}
+
+# Starts session SESSION running the shell command COMMAND in $work, in a pane of WIDTHxHEIGHT
+# (45x4 unless given) without a status line. The pane stays after the command ends, so that its
+# last picture can still be read.
+start_pane() {
+  local session=$1 command=$2 want=${3:-45x4} size
+  tm new-session -d -s "$session" -x "${want%x*}" -y "${want#*x}" -c "$work" "$command"
+  size=$(tm display -p -t "$session" '#{pane_width}x#{pane_height}')
+  [[ $size == "$want" ]] || fail "pane $session is $size, not $want"
+}
+
+# The rows the pane of SESSION shows, trailing blanks and blank rows at the end dropped.
+picture() { tm capture-pane -p -t "$1"; }
+
+# The pane of SESSION with all its scrolled-out history.
+history() { tm capture-pane -p -J -S - -E - -t "$1"; }
+
+# A picture of four rows.
+rows() { printf '%s\n' "$1" "$2" "$3" "$4"; }
+
+# True when the pane of SESSION shows exactly PICTURE; leaves what it shows in $seen.
+shows_picture() {
+  seen=$(picture "$1")
+  [[ $seen == "$2" ]]
+}
+
+# Waits until the pane of SESSION shows PICTURE, for at most MS milliseconds; fails otherwise,
+# showing both pictures.
+wait_picture() {
+  local session=$1 expected limit=$3 seen=""
+  expected=$(printf '%s' "$2")
+  wait_until "$limit" shows_picture "$session" "$expected" && return 0
+  printf 'expected picture:\n%s\n---\nlast picture:\n%s\n---\n' "$expected" "$seen" >&2
+  fail "picture not shown within $limit ms"
+}

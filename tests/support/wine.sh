@@ -1,0 +1,45 @@
+# shellcheck shell=bash
+# The Windows programs under Wine: a throw-away Wine set-up, and Wine's +mci trace read back as
+# the media commands a program sent. Sourced after lib.sh.
+
+# Points Wine at the set-up under RUN_DIR (which tests/wine/prefix.sh makes) as $run_dir; skips
+# the script where Wine is not installed.
+wine_env() {
+  run_dir=$1
+  export HOME="$run_dir/home"
+  export WINEPREFIX="$run_dir/prefix"
+  # Wine leaves its server folder in TMPDIR: keep it in the run folder, which the clean-up removes.
+  export TMPDIR="$run_dir/tmp"
+  export WINEDEBUG=-all
+  # No Mono or Gecko installers and no menu entries: none of them is needed by a console program.
+  # No PulseAudio driver either: sound goes to ALSA's null device on every machine alike.
+  export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winepulse.drv="
+  export LANG=C.UTF-8
+  unset LC_ALL DISPLAY WAYLAND_DISPLAY
+  require_tools wine
+}
+
+# The Windows program PATH as $exe; fails when it has not been built.
+windows_program() {
+  exe=$1
+  [ -f "$exe" ] || fail "no $exe: build the Windows programs first"
+}
+
+# Ends every process of the prefix: Wine's own outlive the program they ran.
+stop_wine() { timeout 30 wineserver -k 2>/dev/null || true; }
+
+# Each media command in the +mci trace FILE as the program sent it, in order, marked "+" when a
+# device took it (its verb line follows) and "-" otherwise.
+mci_commands() {
+  awk '
+    function flush() { if (cmd != "") print (taken ? "+ " : "- ") cmd; cmd = ""; taken = 0 }
+    /trace:mci:mciSendStringW \(L"/ {
+      flush()
+      s = $0; sub(/.*mciSendStringW \(L"/, "", s); sub(/", [0-9A-Fa-f]+, [0-9]+, [0-9A-Fa-f]+\)$/, "", s)
+      gsub(/\\"/, "\"", s); cmd = s; next
+    }
+    /trace:mci:mciSendStringW verb=/ { taken = 1 }
+    END { flush() }' "$1" |
+    # Wine opens an unknown alias by itself ("open ALIAS wait"): not a command of the program.
+    grep -v -E '^[-+] open [^ "]+ wait$' || true
+}
