@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "files/time_key.h"
@@ -42,6 +43,22 @@ TEST(TimeKey, OrdersExactlyLikeTime) {
     }
 }
 
+// `count` stamps from a fixed seed: songs whose times start again from zero, minutes below
+// `minutes`, one of `fractions` fractions, and one stamp in eight a repeat of an earlier one.
+std::vector<Time> songs(std::size_t count, int minutes, int fractions) {
+    std::mt19937 random(7);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::vector<Time> out;
+    while (out.size() < count) {
+        if (!out.empty() && below(8) == 0) {
+            out.push_back(out[static_cast<std::size_t>(below(static_cast<int>(out.size())))]);
+        } else {
+            out.push_back(stamp(below(minutes), below(60), below(fractions) / static_cast<double>(fractions)));
+        }
+    }
+    return out;
+}
+
 // Both ways of ordering: stamps close enough to count in one word, and stamps that are not.
 TEST(TimeOrder, SortsStablyLikeStableSort) {
     const std::vector<std::vector<Time>> files = {
@@ -52,6 +69,10 @@ TEST(TimeOrder, SortsStablyLikeStableSort) {
         {stamp(INT_MAX, INT_MAX, 0.5), stamp(INT_MIN, INT_MIN, 0.1), stamp(INT_MAX, INT_MIN, 0.2),
          stamp(INT_MIN, INT_MAX, 0.3), stamp(INT_MAX, INT_MAX, 0.5), stamp(0, 0, -20.0), stamp(INT_MIN, INT_MIN, 0.1),
          stamp(0, 0, 9.9), stamp(INT_MIN, INT_MIN, 0.1)},
+        // many songs back to back, some stamps repeated: keys of two radix digits
+        songs(20000, 20, 100),
+        // minutes far apart and many fractions: keys of four radix digits
+        songs(20000, 5'000'000, 2000),
         // the whole edge table, twice
         [] {
             std::vector<Time> twice = edge_stamps();
