@@ -16,3 +16,7 @@ target_link_libraries(platform_posix PUBLIC PkgConfig::GST_BASE)
 # The desktop portal's global shortcuts, through GDBus (GLib comes with GStreamer already).
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET GLOBAL gio-2.0)
 target_link_libraries(platform_posix PUBLIC PkgConfig::GIO)
+# Lyrics files that are not UTF-8 have their encoding told by uchardet (the fake layer's
+# tests use it too, through platform_text).
+pkg_check_modules(UCHARDET REQUIRED IMPORTED_TARGET GLOBAL uchardet)
+target_link_libraries(platform_text PUBLIC PkgConfig::UCHARDET)
