@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../../platform/common/utf8.h"
+#include "utf8.h"
 #include "files/lyrics.h"
 #include "fuzz_support.h"
 #include "platform/text_decoding.h"
