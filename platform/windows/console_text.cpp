@@ -3,8 +3,8 @@
 // The C runtime re-encodes what it writes to a console (through the current locale), and
 // some consoles decode each write on its own: either way UTF-8 text through printf, fputc or
 // the standard streams can come out garbled, or lose a character split between two writes.
-// One WriteFile of the whole piece on the console handle shows it as written. Files and pipes
-// still get their bytes through the C runtime, exactly as before.
+// One WriteFile of the whole piece on the console handle shows it as written, its control
+// characters neutralised. Files and pipes still get their exact bytes through the C runtime.
 #include "console_text.h"
 
 #include <io.h>
@@ -13,7 +13,9 @@
 #include <iostream>
 #include <string>
 
+#include "console_region.h"
 #include "piece_buf.h"
+#include "platform/console_text.h"
 #include "platform/seam.h"
 
 namespace {
@@ -33,17 +35,9 @@ void write_piece(std::FILE* file, const std::string& piece) {
         std::fflush(file);
         return;
     }
-    const std::string text = with_crlf(piece);
-    const char* at = text.data();
-    DWORD left = static_cast<DWORD>(text.size());
-    while (left > 0) {
-        DWORD written = 0;
-        if (WriteFile(h, at, left, &written, nullptr) == 0 || written == 0) {
-            return;
-        }
-        at += written;
-        left -= written;
-    }
+    // Lyric text must not drive the console, whether or not it takes control sequences.
+    console_text::Filter filter;
+    console_region::write(h, with_crlf(filter.feed(piece.data(), piece.size()) + filter.flush()));
 }
 
 // Never destroyed: detached threads may write until the process ends.

@@ -2,15 +2,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console_region.h"
 #include "console_text.h"
 #include "platform/seam.h"
 
-int run_console_command(const char* command) { return std::system(command); }
+int run_console_command(const char* command) { return console_region::resize(command); }
 
 const char* console_device_name() { return "CON"; }
 
 void end_process(int code) {
     flush_console_text();
     std::fflush(nullptr);
+    console_region::give_back();
     std::_Exit(code);
 }

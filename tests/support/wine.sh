@@ -43,3 +43,23 @@ mci_commands() {
     # Wine opens an unknown alias by itself ("open ALIAS wait"): not a command of the program.
     grep -v -E '^[-+] open [^ "]+ wait$' || true
 }
+
+# True once lyricdeck.exe's wineconsole window exists; its id is then in $window. Wine makes two
+# windows of class conhost.exe: the console, named after the program, and an input-method window.
+find_console_window() {
+  local w
+  for w in $(xdotool search --class conhost.exe 2>/dev/null); do
+    if xprop -id "$w" WM_NAME 2>/dev/null | grep -q 'lyricdeck\.exe"$'; then
+      window=$w
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Ctrl plus KEY in the console window $window (press of x11.sh): Wine's key state only sees
+# keys sent to a Wine window, so the console gets the focus first.
+press_in_console() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  press "$1"
+}

@@ -33,25 +33,7 @@ write_playlist alpha.lrc alpha.wav bravo.lrc bravo.wav carol.lrc carol.wav
 WINEDEBUG=-all,+mci wineconsole "$exe" >console.out 2>trace &
 stop_at_exit $!
 
-# Wine makes two windows of class conhost.exe: the console, named after the program, and an
-# input-method window.
-find_console_window() {
-  local w
-  for w in $(xdotool search --class conhost.exe 2>/dev/null); do
-    if xprop -id "$w" WM_NAME 2>/dev/null | grep -q 'lyricdeck\.exe"$'; then
-      window=$w
-      return 0
-    fi
-  done
-  return 1
-}
 wait_until 30000 find_console_window || fail "no console window of class conhost.exe appeared"
-
-# Wine's key state only sees keys sent to a Wine window: the console gets the focus first.
-press_in_console() {
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  press "$1"
-}
 
 # --- opacity: set at start, before the playlist is read
 wait_until 20000 has_opacity || note_failure "opacity 0x64646464 not set after start: $(property _NET_WM_WINDOW_OPACITY)"

@@ -23,6 +23,16 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/console_window.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_device_paths_as_lyrics_do_not_block
     COMMAND bash ${wine_scripts}/device_paths.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  foreach(console tmux wineconsole)
+    add_test(NAME wine_lyricdeck_${console}_console_of_fixed_size_shows_the_45x4_picture
+      COMMAND bash ${wine_scripts}/fixed_size_console.sh ${console} ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  endforeach()
+  add_test(NAME wine_lyricdeck_asks_for_classic_console_host_once_and_carries_on_when_refused
+    COMMAND bash ${wine_scripts}/classic_console_request.sh ${wine_run})
+  add_test(NAME wine_lyricdeck_refuses_media_path_com1_at_once
+    COMMAND bash ${wine_scripts}/device_media.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  add_test(NAME wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
+    COMMAND bash ${wine_scripts}/control_text.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_list_writes_a_list_that_plays
     COMMAND bash ${wine_scripts}/list_plays.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   # One at a time: the lyricdeck checks follow the song in real time on a 2-core machine.
@@ -33,6 +43,11 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_shows_non_ascii_lyrics_in_utf8_terminal
     wine_lyricdeck_console_window_takes_window_calls_and_hotkeys
     wine_lyricdeck_device_paths_as_lyrics_do_not_block
+    wine_lyricdeck_tmux_console_of_fixed_size_shows_the_45x4_picture
+    wine_lyricdeck_wineconsole_console_of_fixed_size_shows_the_45x4_picture
+    wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
+    wine_lyricdeck_refuses_media_path_com1_at_once
+    wine_lyricdeck_asks_for_classic_console_host_once_and_carries_on_when_refused
     wine_lyricdeck_list_writes_a_list_that_plays
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine
       SKIP_RETURN_CODE 77)

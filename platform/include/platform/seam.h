@@ -39,6 +39,11 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+/// mciSendStringA through the Windows layer, which refuses to open a path that names no file
+/// to play (a device, a folder, a pipe) as a missing file, at once; all else goes to winmm.
+MCIERROR lyricdeck_mciSendStringA(LPCSTR command, LPSTR reply, UINT reply_capacity, HWND callback);
+#define mciSendStringA lyricdeck_mciSendStringA
+
 #else
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include "../exit_guard.h"
 #include "console_output.h"
+#include "platform/console_size_command.h"
 #include "platform/seam.h"
 
 namespace {
@@ -68,14 +69,9 @@ BOOL SetConsoleOutputCP(UINT code_page) {
 }
 
 int run_console_command(const char* command) {
-    int cols = 0;
-    int lines = 0;
-    char tail = 0;
-    if (command == nullptr ||
-        std::sscanf(command, "mode con: cols=%d lines=%d%c", &cols, &lines, &tail) != 2 || cols <= 0 || lines <= 0) {
-        return 1;
-    }
-    return console_output::open_console(cols, lines) ? 0 : 1;
+    const console_size size = parse_console_size_command(command);
+    if (!size.valid) return 1;
+    return console_output::open_console(size.columns, size.rows) ? 0 : 1;
 }
 
 const char* console_device_name() { return "/dev/tty"; }

@@ -12,7 +12,7 @@
 #include <streambuf>
 
 #include "../exit_guard.h"
-#include "console_text.h"
+#include "platform/console_text.h"
 
 namespace console_output {
 

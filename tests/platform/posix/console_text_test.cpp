@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "../../../platform/posix/terminal/cell_width.h"
-#include "../../../platform/posix/terminal/console_text.h"
+#include "platform/cell_width.h"
+#include "platform/console_text.h"
 
 namespace {
 

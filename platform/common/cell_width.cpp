@@ -1,6 +1,6 @@
 // Our own small width table: the terminal, not the C library's locale, decides how wide a
 // character is drawn, and the common terminals agree on these ranges.
-#include "cell_width.h"
+#include "platform/cell_width.h"
 
 #include <algorithm>
 #include <iterator>

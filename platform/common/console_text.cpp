@@ -1,9 +1,9 @@
-#include "console_text.h"
+#include "platform/console_text.h"
 
 #include <algorithm>
 #include <string>
 
-#include "cell_width.h"
+#include "platform/cell_width.h"
 
 namespace console_text {
 
