@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 
-#include "../platform/posix/media/audio_output.h"
-#include "../platform/posix/media/gst_runtime.h"
+#include "media/audio_output.h"
+#include "media/gst_runtime.h"
 
 namespace {
 

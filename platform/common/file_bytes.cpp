@@ -1,11 +1,36 @@
-// Reading a whole regular file, the same on every system; regular_file_io and the buffer's
-// allocation are each system's own.
+// Reading a whole regular file, the same on every system; regular_file_io, the buffer's
+// allocation included, is each system's own.
+#include <cstring>
 #include <new>
 
 #include "platform/regular_file.h"
 #include "regular_file_io.h"
 
 FileBytes::~FileBytes() { release(); }
+
+void FileBytes::release() {
+    regular_file_io::free_buffer(data_, capacity_);
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+}
+
+// Room for `bytes`, keeping what is held.
+void FileBytes::reserve(std::size_t bytes) {
+    if (bytes <= capacity_) {
+        return;
+    }
+    std::size_t capacity = bytes;
+    char* fresh = regular_file_io::allocate_buffer(capacity);
+    if (size_ > 0) {
+        std::memcpy(fresh, data_, size_);
+    }
+    const std::size_t size = size_;
+    release();
+    data_ = fresh;
+    size_ = size;
+    capacity_ = capacity;
+}
 
 bool FileBytes::read(const std::string& path) {
     size_ = 0;

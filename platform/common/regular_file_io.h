@@ -1,5 +1,6 @@
 // What each system gives the file reader: a regular file opened without ever blocking, read in
-// pieces, closed. Private to the readers in platform/common.
+// pieces, closed, and the memory its bytes are read into. Private to platform_common: the reader in common/ and each system's file
+// calls (posix/files/, windows/).
 #pragma once
 
 #include <cstddef>
@@ -17,4 +18,9 @@ Input open(const std::string& path, std::size_t& size);
 std::size_t read_some(Input in, char* into, std::size_t room);
 /// Closes what open opened.
 void close(Input in);
+/// Memory for at least `capacity` bytes, not zero-filled; `capacity` is raised to what was
+/// really taken. Throws std::bad_alloc when there is none.
+char* allocate_buffer(std::size_t& capacity);
+/// Gives back what allocate_buffer gave, with the capacity it gave; null is allowed.
+void free_buffer(char* data, std::size_t capacity);
 }  // namespace regular_file_io

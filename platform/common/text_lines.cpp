@@ -12,27 +12,30 @@ bool read_text_line(std::FILE* in, std::string& line) {
     if (in == nullptr) {
         return false;
     }
-    bool any = false;
-    for (;;) {
-        int c = std::getc(in);
-        if (c == EOF || c == ctrl_z) {
-            if (c == ctrl_z) {
-                // Nothing after Ctrl+Z is readable, as in text mode: drain the stream so that
-                // every later read finds its end (works on pipes, where seeking does not).
-                while (std::getc(in) != EOF) {
-                }
-            }
-            return any;
-        }
-        any = true;
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            return true;
-        }
+    // Only the raw bytes up to the line end are gathered here; TextLines applies the rules.
+    for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
         line.push_back(static_cast<char>(c));
+        if (c == '\n') {
+            break;
+        }
+        if (c == ctrl_z) {
+            // Nothing after Ctrl+Z is readable, as in text mode: drain the stream so that every
+            // later read finds its end (works on pipes, where seeking does not).
+            while (std::getc(in) != EOF) {
+            }
+            break;
+        }
     }
+    TextLines lines(line);
+    std::string_view first;
+    if (!lines.next(first)) {
+        line.clear();
+        return false;
+    }
+    // The first line starts where the gathered bytes start, so cutting them to its length is
+    // taking it.
+    line.resize(first.size());
+    return true;
 }
 
 TextLines::TextLines(std::string_view text) : rest_(text.substr(0, text.find(ctrl_z))) {}

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <mutex>
 
-#include "../common/mci_command.h"
-#include "../common/mci_errors.h"
 #include "fake.h"
+#include "mci_command.h"
+#include "mci_errors.h"
 
 namespace fake {
 

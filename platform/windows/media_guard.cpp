@@ -4,7 +4,7 @@
 #include <string>
 
 #include "media_path.h"
-#include "../common/mci_command.h"
+#include "mci_command.h"
 #include "platform/seam.h"
 
 // The seam header points the programs' calls here; this file calls the real one.

@@ -15,8 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "../../platform/posix/keyboard/x11_raw_keys.h"
-#include "../../platform/posix/x11_session.h"
+#include "keyboard/x11_keymap.h"
+#include "keyboard/x11_raw_keys.h"
+#include "x11/x11_connection.h"
 #include "platform/seam.h"
 
 namespace {

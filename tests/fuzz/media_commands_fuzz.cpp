@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "../../platform/common/mci_command.h"
-#include "../../platform/common/mci_errors.h"
 #include "fuzz_support.h"
+#include "mci_command.h"
+#include "mci_errors.h"
 
 namespace {
 

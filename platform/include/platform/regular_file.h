@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// The lyrics reader tunes the heap while it fills records from these bytes.
+#include "platform/heap_advice.h"
+
 /// The whole content of one regular file, read in one pass and held until this object goes.
 class FileBytes {
 public:
@@ -29,15 +32,6 @@ private:
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
-
-/// Asks for huge pages under a large array, where the system offers them: far fewer page
-/// faults while it is filled. Only a hint; nothing changes in what the memory holds.
-void advise_huge_pages(const void* data, std::size_t bytes);
-
-/// Asks for huge pages under the part of the heap that grew since the last call, before much of
-/// it is used: a lyrics file's lines get their text from there. Call it every so many lines
-/// while filling records. Only a hint, like advise_huge_pages.
-void advise_heap_growth();
 
 /// Re-points `stream` (an input stream such as stdin) at the regular file at `path`, read in
 /// binary mode; when the path names no regular file the stream is left reading nothing.

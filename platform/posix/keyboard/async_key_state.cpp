@@ -1,8 +1,9 @@
 // GetAsyncKeyState on Linux: under X the display's key events (or, on a server without the
 // X Input extension 2, its keymap), else the terminal's keys.
-#include "../terminal_input.h"
-#include "../x11_session.h"
 #include "platform/seam.h"
+#include "terminal_input.h"
+#include "x11/x11_connection.h"
+#include "x11_keymap.h"
 #include "x11_raw_keys.h"
 
 namespace {

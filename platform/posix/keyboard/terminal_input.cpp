@@ -1,5 +1,5 @@
 // The terminal as a keyboard: a background reader that decodes hotkeys and swallows the rest.
-#include "../terminal_input.h"
+#include "terminal_input.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -8,13 +8,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
-#include "../exit_guard.h"
+#include "exit/exit_guard.h"
 #include "key_decoder.h"
 #include "platform/seam.h"
+#include "time/steady_clock.h"
 
 namespace terminal_input {
 
@@ -26,23 +28,17 @@ namespace {
 // action, while auto-repeat (every 30-50 ms) keeps a held key down without a gap.
 constexpr std::chrono::milliseconds hold_time{150};
 
-using Clock = std::chrono::steady_clock;
-
-long long now_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-}
-
 // Per virtual key, the time until which it counts as down; static storage starts at 0 = never.
-std::array<std::atomic<long long>, 256> down_until;
+std::array<std::atomic<std::int64_t>, 256> down_until;
 
 // Written before the reader starts; read again when the terminal is given back.
 termios saved_settings;
 std::atomic<bool> settings_changed{false};
 
-void press(int vk, long long until) { down_until[static_cast<std::size_t>(vk)].store(until); }
+void press(int vk, std::int64_t until) { down_until[static_cast<std::size_t>(vk)].store(until); }
 
 void mark(terminal_keys::Hotkey key) {
-    const long long until = now_ms() + hold_time.count();
+    const std::int64_t until = steady_clock::now_ms() + hold_time.count();
     switch (key) {
         case terminal_keys::Hotkey::none:
             return;
@@ -62,6 +58,11 @@ void mark(terminal_keys::Hotkey key) {
     press(VK_CONTROL, until);
 }
 
+// Gives the terminal back the settings it had before start().
+void restore() {
+    if (settings_changed.load()) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+}
+
 // Runs for the life of the process; ends only when the terminal goes away.
 void read_keys() {
     terminal_keys::Decoder decoder;
@@ -78,7 +79,7 @@ void begin() {
     // A background job that read or set the terminal would be stopped by SIGTTIN / SIGTTOU.
     const bool take_input = isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
                             tcgetattr(STDIN_FILENO, &saved_settings) == 0;
-    if (!take_input) return;
+    if (!take_input || !exit_guard::enlist(exit_guard::Stage::terminal_settings, restore)) return;
     exit_guard::arm();
 
     termios keys = saved_settings;
@@ -104,10 +105,6 @@ void begin() {
 
 }  // namespace
 
-void restore() {
-    if (settings_changed.load()) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
-}
-
 void start() {
     static std::once_flag once;
     std::call_once(once, begin);
@@ -115,7 +112,7 @@ void start() {
 
 bool key_down(int vk) {
     if (vk < 0 || vk >= static_cast<int>(down_until.size())) return false;
-    return now_ms() < down_until[static_cast<std::size_t>(vk)].load();
+    return steady_clock::now_ms() < down_until[static_cast<std::size_t>(vk)].load();
 }
 
 }  // namespace terminal_input

@@ -7,14 +7,15 @@
 #include <X11/extensions/XInput2.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "latched_keys.h"
+#include "time/steady_clock.h"
 #include "vk_keysyms.h"
+#include "x11_keymap.h"
 
 namespace x11_raw_keys {
 
@@ -22,10 +23,8 @@ namespace {
 
 using latched_keys::Millis;
 
-Millis now_ms() {
-    const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<Millis>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count());
-}
+// The latch keeps 32 bits of the clock; it only ever compares times close to each other.
+Millis now_ms() { return static_cast<Millis>(steady_clock::now_ms()); }
 
 latched_keys::KeyEvents events;
 // Filled before the reader starts and never changed after (call_once publishes it).
@@ -79,7 +78,7 @@ void take_current_keymap(Display* display) {
     char keymap[32];
     XQueryKeymap(display, keymap);
     for (unsigned key = 0; key < latched_keys::key_count; ++key) {
-        if ((static_cast<unsigned char>(keymap[key / 8]) >> (key % 8) & 1u) != 0) events.press(key);
+        if (posix_x11::keymap_has(keymap, key)) events.press(key);
     }
 }
 

@@ -2,10 +2,10 @@
 #include <memory>
 #include <optional>
 
-#include "../../common/mci_command.h"
-#include "../../common/mci_errors.h"
 #include "device_table.h"
 #include "gst_runtime.h"
+#include "mci_command.h"
+#include "mci_errors.h"
 #include "pipeline.h"
 
 namespace {

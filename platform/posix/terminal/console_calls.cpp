@@ -7,8 +7,8 @@
 #include <iostream>
 #include <mutex>
 
-#include "../exit_guard.h"
 #include "console_output.h"
+#include "exit/exit_guard.h"
 #include "platform/console_size_command.h"
 #include "platform/seam.h"
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <streambuf>
 
-#include "../exit_guard.h"
+#include "exit/exit_guard.h"
 #include "platform/console_text.h"
 
 namespace console_output {
@@ -124,9 +124,27 @@ std::string size_back() {
     return ours && changed ? resize_request(console.before.ws_row, console.before.ws_col) : "";
 }
 
+// Gives back what was changed: scroll region, main screen, cursor, window size. Text written
+// afterwards is dropped, since the process is ending.
+void give_back() {
+    leaving.store(true);
+    // A writer blocked on a stopped terminal keeps the lock: the give-back goes on without it,
+    // since `leaving` keeps every other writer from starting and the process is ending.
+    std::unique_lock<std::timed_mutex> lock(output_mutex, writer_wait);
+    static std::atomic<bool> given_back{false};
+    if (given_back.exchange(true)) return;
+    std::string sequence = filter.flush();
+    if (console.open) sequence += "\x1b[r\x1b[?1049l" + size_back();
+    if (cursor_changed) sequence += "\x1b[?25h";
+    write_before_deadline(STDOUT_FILENO, sequence);
+}
+
 }  // namespace
 
 void install() {
+    // From the start, not from the first change: giving back also flushes a character cut off
+    // at the end and drops text written after it.
+    exit_guard::enlist(exit_guard::Stage::terminal_output, give_back);
     // Never destroyed: the standard streams are flushed after static objects are gone.
     if (isatty(STDOUT_FILENO) == 1) std::cout.rdbuf(new TerminalText(STDOUT_FILENO));
     if (isatty(STDERR_FILENO) == 1) std::cerr.rdbuf(new TerminalText(STDERR_FILENO));
@@ -171,19 +189,6 @@ bool open_console(int columns, int rows) {
     filter.set_columns(columns);
     filter.moved_to(0);
     return true;
-}
-
-void give_back() {
-    leaving.store(true);
-    // A writer blocked on a stopped terminal keeps the lock: the give-back goes on without it,
-    // since `leaving` keeps every other writer from starting and the process is ending.
-    std::unique_lock<std::timed_mutex> lock(output_mutex, writer_wait);
-    static std::atomic<bool> given_back{false};
-    if (given_back.exchange(true)) return;
-    std::string sequence = filter.flush();
-    if (console.open) sequence += "\x1b[r\x1b[?1049l" + size_back();
-    if (cursor_changed) sequence += "\x1b[?25h";
-    write_before_deadline(STDOUT_FILENO, sequence);
 }
 
 }  // namespace console_output

@@ -6,7 +6,7 @@
 
 namespace console_output {
 /// Puts filtering stream buffers on std::cout and std::cerr where they reach a terminal;
-/// redirected streams keep their exact bytes.
+/// redirected streams keep their exact bytes. Enlists the output's give-back with the exit guard.
 void install();
 /// Moves the cursor to cell (x, y), counted from 0; kept inside the console once there is one.
 void move_cursor(int x, int y);
@@ -14,9 +14,6 @@ void move_cursor(int x, int y);
 void show_cursor(bool visible);
 /// Makes the terminal a console of `columns` x `rows`: asks it for that size, moves to its
 /// alternate screen, clears it, keeps scrolling to the top `rows` rows and breaks text at
-/// `columns`. False when standard output is no terminal.
+/// `columns`. False when standard output is no terminal. The exit guard gives all of it back.
 bool open_console(int columns, int rows);
-/// Gives back what was changed: scroll region, main screen, cursor, window size. Text written
-/// afterwards is dropped, since the process is ending.
-void give_back();
 }  // namespace console_output

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "x11_connection.h"
+#include "x11/x11_connection.h"
 
 namespace {
 

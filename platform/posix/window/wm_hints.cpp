@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "../exit_guard.h"
-#include "x11_connection.h"
+#include "exit/exit_guard.h"
+#include "x11/x11_connection.h"
 
 namespace wm_hints {
 
@@ -49,20 +49,6 @@ bool is_above(const posix_x11::Connection& x, Window window) {
     return std::find(state.fields.begin(), state.fields.end(), above) != state.fields.end();
 }
 
-// Opens the connection for a change to `window`; null when there is no display or the look
-// has been given back already. The first change records the look it starts from, and from
-// then on every way out of the process gives it back.
-Display* change(const posix_x11::Connection& x, Window window) {
-    if (x.display() == nullptr || given_back) return nullptr;
-    exit_guard::arm();
-    if (!look_saved) {
-        look_saved = true;
-        before_start = Look{window, x.property(window, x.atom("_NET_WM_WINDOW_OPACITY"), 1),
-                            x.property(window, x.atom("_MOTIF_WM_HINTS"), motif_field_count), is_above(x, window)};
-    }
-    return x.display();
-}
-
 // Writes a recorded property back as it was, or removes it when the window had none. Only
 // 32-bit fields can be written back; any other form is removed rather than left as ours.
 void put_back(const posix_x11::Connection& x, Window window, Atom name, const Property& saved) {
@@ -87,6 +73,36 @@ void send_above(const posix_x11::Connection& x, Window window, bool above) {
     event.xclient.data.l[3] = source_application;
     XSendEvent(x.display(), DefaultRootWindow(x.display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
+}
+
+// Gives the window back the opacity, above state and frame hint it had before the first
+// change; every later change is refused.
+void give_back() {
+    posix_x11::Connection x;
+    if (x.display() == nullptr || given_back) return;
+    given_back = true;
+    if (!look_saved) return;
+    const Window window = before_start.window;
+    put_back(x, window, x.atom("_NET_WM_WINDOW_OPACITY"), before_start.opacity);
+    put_back(x, window, x.atom("_MOTIF_WM_HINTS"), before_start.frame);
+    send_above(x, window, before_start.above);
+    XSync(x.display(), False);
+}
+
+// Opens the connection for a change to `window`; null when there is no display or the look
+// has been given back already (or is being given back). The first change records the look it starts from, and from
+// then on every way out of the process gives it back.
+Display* change(const posix_x11::Connection& x, Window window) {
+    if (x.display() == nullptr || given_back || !exit_guard::enlist(exit_guard::Stage::x_window, give_back)) {
+        return nullptr;
+    }
+    exit_guard::arm();
+    if (!look_saved) {
+        look_saved = true;
+        before_start = Look{window, x.property(window, x.atom("_NET_WM_WINDOW_OPACITY"), 1),
+                            x.property(window, x.atom("_MOTIF_WM_HINTS"), motif_field_count), is_above(x, window)};
+    }
+    return x.display();
 }
 
 }  // namespace
@@ -141,18 +157,6 @@ void set_framed(Window window, bool framed) {
         frame_hint_saved = false;
     }
     XSync(display, False);
-}
-
-void give_back() {
-    posix_x11::Connection x;
-    if (x.display() == nullptr || given_back) return;
-    given_back = true;
-    if (!look_saved) return;
-    const Window window = before_start.window;
-    put_back(x, window, x.atom("_NET_WM_WINDOW_OPACITY"), before_start.opacity);
-    put_back(x, window, x.atom("_MOTIF_WM_HINTS"), before_start.frame);
-    send_above(x, window, before_start.above);
-    XSync(x.display(), False);
 }
 
 }  // namespace wm_hints

@@ -1,4 +1,5 @@
-// The window-manager hints through which the console window's look is changed under X11.
+// The window-manager hints through which the console window's look is changed under X11. The
+// first change records the window's look, and the exit guard gives it back.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -16,7 +17,4 @@ void clear_opacity(Window window);
 void set_above(Window window, bool above);
 /// Asks for no frame at all, or puts back whatever frame hint the window had before.
 void set_framed(Window window, bool framed);
-/// Gives the window back the opacity, above state and frame hint it had before the first
-/// change; every later change is refused.
-void give_back();
 }  // namespace wm_hints

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "../../../platform/posix/media/audio_output.h"
-#include "../../../platform/posix/media/gst_runtime.h"
+#include "media/audio_output.h"
+#include "media/gst_runtime.h"
 
 namespace {
 

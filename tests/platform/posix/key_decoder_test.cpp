@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../platform/posix/keyboard/key_decoder.h"
+#include "keyboard/key_decoder.h"
 
 namespace {
 

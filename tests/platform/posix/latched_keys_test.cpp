@@ -1,6 +1,6 @@
 // The key state that the X11 layer keeps from key events, on a made-up clock: what each
 // polling thread sees of held keys and of presses too short for any poll to catch.
-#include "../../../platform/posix/keyboard/latched_keys.h"
+#include "keyboard/latched_keys.h"
 
 #include <gtest/gtest.h>
 

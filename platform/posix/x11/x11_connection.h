@@ -32,4 +32,7 @@ private:
     Display* display_;
 };
 
+/// True when an X display could be opened (DISPLAY set and reachable); opened once, lazily.
+bool available();
+
 }  // namespace posix_x11

@@ -1,9 +1,9 @@
+// Regular files on Windows: files on a disk only, opened by handle.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "platform/regular_file.h"
@@ -36,25 +36,6 @@ HANDLE open_regular(const std::string& path) {
 
 }  // namespace
 
-void FileBytes::release() {
-    std::free(data_);
-    data_ = nullptr;
-    size_ = 0;
-    capacity_ = 0;
-}
-
-void FileBytes::reserve(std::size_t bytes) {
-    if (bytes <= capacity_) {
-        return;
-    }
-    char* fresh = static_cast<char*>(std::realloc(data_, bytes));
-    if (fresh == nullptr) {
-        throw std::bad_alloc();
-    }
-    data_ = fresh;
-    capacity_ = bytes;
-}
-
 namespace regular_file_io {
 
 Input open(const std::string& path, std::size_t& size) {
@@ -74,11 +55,17 @@ std::size_t read_some(Input in, char* into, std::size_t room) {
 
 void close(Input in) { CloseHandle(reinterpret_cast<HANDLE>(in)); }
 
+char* allocate_buffer(std::size_t& capacity) {
+    char* fresh = static_cast<char*>(std::malloc(capacity));
+    if (fresh == nullptr) {
+        throw std::bad_alloc();
+    }
+    return fresh;
+}
+
+void free_buffer(char* data, std::size_t) { std::free(data); }
+
 }  // namespace regular_file_io
-
-void advise_huge_pages(const void*, std::size_t) {}
-
-void advise_heap_growth() {}
 
 void reopen_regular_input(const std::string& path, std::FILE* stream) {
     int fd = -1;

@@ -1,8 +1,6 @@
 // Opening the display once, and keeping Xlib's default error handling from ending the player.
 #include "x11_connection.h"
 
-#include "../x11_session.h"
-
 namespace posix_x11 {
 
 namespace {

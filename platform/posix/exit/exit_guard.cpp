@@ -1,27 +1,61 @@
 // Signal handlers may only do async-signal-safe work, and giving back the window takes X11
 // calls: so a handler only writes the signal's number into a pipe, and a thread waiting on
 // it does the work and then ends the process by the same signal.
-#include "../exit_guard.h"
+#include "exit_guard.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
-
-#include "../terminal_input.h"
-#include "../window/wm_hints.h"
-#include "console_output.h"
 
 namespace exit_guard {
 
 namespace {
 
 constexpr int guarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr Stage stages_in_order[] = {Stage::terminal_settings, Stage::x_window, Stage::terminal_output};
+
+struct Part {
+    Stage stage;
+    GiveBack give_back;
+};
+
+// A fixed table, not a container: parts enlist from static constructors, so it must be ready
+// before any of them runs, and it must outlive every static destructor.
+constexpr std::size_t most_parts = 8;
+std::mutex parts_mutex;
+// Guarded by parts_mutex.
+Part parts[most_parts];
+std::size_t part_count = 0;
+bool closed = false;
+
+// The parts enlisted so far, optionally closing the list to any later part; copied, so that
+// no give-back runs under the lock.
+std::size_t copy_parts(Part (&into)[most_parts], bool close) {
+    std::lock_guard<std::mutex> lock(parts_mutex);
+    closed = closed || close;
+    for (std::size_t i = 0; i < part_count; ++i) into[i] = parts[i];
+    return part_count;
+}
+
+// Stage by stage. Giving everything back (`with_window`) also closes the list, so that no
+// part starts a change afterwards that nothing would undo.
+void give_back_parts(bool with_window) {
+    Part copy[most_parts];
+    const std::size_t count = copy_parts(copy, with_window);
+    for (Stage stage : stages_in_order) {
+        if (stage == Stage::x_window && !with_window) continue;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (copy[i].stage == stage) copy[i].give_back();
+        }
+    }
+}
 
 // Written once before the handlers are installed.
 int wake_read = -1;
@@ -59,12 +93,8 @@ void wait_for_signal() {
     end_by(number);
 }
 
-// exit() may come from inside a library holding the X connection's lock, so this path gives
-// back only the terminal.
-void give_terminal_back() {
-    terminal_input::restore();
-    console_output::give_back();
-}
+// The exit() path: all but the window (see Stage::x_window).
+void give_terminal_back() { give_back_parts(false); }
 
 bool start_waiter() {
     int ends[2];
@@ -103,6 +133,17 @@ void install() {
 
 }  // namespace
 
+bool enlist(Stage stage, GiveBack give_back) {
+    std::lock_guard<std::mutex> lock(parts_mutex);
+    if (closed) return false;
+    for (std::size_t i = 0; i < part_count; ++i) {
+        if (parts[i].give_back == give_back) return true;
+    }
+    if (part_count == most_parts) return false;
+    parts[part_count++] = Part{stage, give_back};
+    return true;
+}
+
 void arm() {
     static std::once_flag once;
     std::call_once(once, install);
@@ -110,12 +151,7 @@ void arm() {
 
 void give_everything_back() {
     static std::once_flag once;
-    // The window before the screen: writing to a stopped terminal may block.
-    std::call_once(once, [] {
-        terminal_input::restore();
-        wm_hints::give_back();
-        console_output::give_back();
-    });
+    std::call_once(once, [] { give_back_parts(true); });
 }
 
 }  // namespace exit_guard

@@ -1,10 +1,11 @@
 // Key state from the X server's keymap, for servers without the X Input extension 2: down is
 // down whichever window has the focus.
+#include "x11_keymap.h"
+
 #include <chrono>
 
-#include "../keyboard/vk_keysyms.h"
-#include "../x11_session.h"
-#include "x11_connection.h"
+#include "vk_keysyms.h"
+#include "x11/x11_connection.h"
 
 namespace posix_x11 {
 
@@ -23,10 +24,14 @@ bool keycode_down(Display* display, KeySym sym) {
     if (sym == NoSymbol) return false;
     const KeyCode code = XKeysymToKeycode(display, sym);
     if (code == 0) return false;
-    return (static_cast<unsigned char>(keymap[code / 8]) >> (code % 8) & 1u) != 0;
+    return keymap_has(keymap, code);
 }
 
 }  // namespace
+
+bool keymap_has(const char (&bits)[32], unsigned code) {
+    return (static_cast<unsigned char>(bits[code / 8]) >> (code % 8) & 1u) != 0;
+}
 
 bool key_down(int vk) {
     Connection x;
