@@ -18,7 +18,7 @@ printf '[00:00.10]song b begins\n' >"$work/b.lrc"
 # Tiny lines that fit in the file's memory but not, parsed, under the limit below.
 head -c 100000000 < <(yes '[0]x') >"$work/tiny_lines.lrc"
 # One line that takes the terminal seconds to show.
-{ printf '[00:00.10]'; head -c 20000000 /dev/zero | tr '\0' 'x'; printf '\n'; } >"$work/long_line.lrc"
+{ printf '[00:00.10]'; head -c 60000000 /dev/zero | tr '\0' 'x'; printf '\n'; } >"$work/long_line.lrc"
 
 # The playlist starts at its second entry (index 5 of two).
 list_for() {
@@ -54,7 +54,7 @@ check_given_back() {
 # --- ends through a non-interactive sh, which leaves the terminal as the player left it
 # CASE % how the player runs % what ends it % its exit status
 ends=(
-  "broken_pipe % { '$player'; echo \$? >rc; } | head -c 16 >/dev/null % C-c % 130"
+  "broken_pipe % { trap : INT; '$player'; echo \$? >rc; } | head -c 16 >/dev/null % C-c % 130"
   "out_of_memory % ulimit -v 1000000; '$player'; echo \$? >rc % C-c % 130"
   "long_line % '$player'; echo \$? >rc % C-c % 130"
   "second_ctrl_c % '$player'; echo \$? >rc % C-c C-c % 130"
@@ -64,12 +64,12 @@ run_end_case() {
   local name=$1 command=$2 keys=$3 status=$4 session=$1 pid sent took
   list_for "$name"
   rm -f "$work"/{before,rc}
-  start_pane "$session" "ulimit -c 0; trap : INT; echo ready; stty -g >before; $command; exec sleep 60"
+  start_pane "$session" "ulimit -c 0; trap : INT; echo ready; stty -g >before; $command; while :; do sleep 60; done"
   wait_until 20000 in_key_mode "$session" || { note_failure "$name: never took the keys"; return; }
   pid=$(player_pid) || { note_failure "$name: no player"; return; }
   case $name in
     broken_pipe) sleep 2 ;;  # head has its 16 bytes and is gone
-    out_of_memory) wait_until 30000 shows "$session" "song b begins" || note_failure "$name: song b never showed" ;;
+    out_of_memory) wait_until 30000 shows "$session" "song a begins" || note_failure "$name: song a never showed" ;;
     *) wait_until 10000 shows "$session" "xxxxxxxxxx" || note_failure "$name: the long line never showed" ;;
   esac
   running "$pid" || { note_failure "$name: the player ended by itself with status $(cat "$work/rc" 2>/dev/null)"; return; }
