@@ -88,24 +88,26 @@ run_end_case() {
 }
 
 # --- job control in an interactive sh
-start_shell() {
-  local session=$1
+# Starts the player from an interactive sh in SESSION and stops it with Ctrl+Z once song a
+# shows, leaving its process id in $pid; false (a failure noted) when that does not happen.
+stop_from_shell() {
+  local session=$1 pause=$2
+  list_for "$session"
   rm -f "$work/before"
   start_pane "$session" "PS1='' ENV= exec sh -i"
   tm send-keys -t "$session" "clear; echo ready; stty -g >before" Enter
   wait_until 5000 test -s "$work/before" || fail "$session: the shell did not start"
+  tm send-keys -t "$session" "'$player'" Enter
+  wait_until 20000 shows "$session" "song a begins" || { note_failure "$session: song a never showed"; return 1; }
+  pid=$(player_pid)
+  sleep "$pause"
+  tm send-keys -t "$session" C-z
+  wait_until 2000 stopped "$pid" || { note_failure "$session: Ctrl+Z did not stop the player"; return 1; }
 }
 
 ctrl_z_fg() {
   local session=ctrl_z_fg pid
-  list_for "$session"
-  start_shell "$session"
-  tm send-keys -t "$session" "'$player'" Enter
-  wait_until 20000 shows "$session" "song a begins" || { note_failure "$session: song a never showed"; return; }
-  pid=$(player_pid)
-  sleep 1
-  tm send-keys -t "$session" C-z
-  wait_until 2000 stopped "$pid" || { note_failure "$session: Ctrl+Z did not stop the player"; return; }
+  stop_from_shell "$session" 1 || return 0
   sleep 0.3
   check_given_back "$session" "$session: stopped"
   sleep 3
@@ -129,13 +131,7 @@ ctrl_z_fg() {
 
 bg_term() {
   local session=bg_term pid
-  list_for "$session"
-  start_shell "$session"
-  tm send-keys -t "$session" "'$player'" Enter
-  wait_until 20000 shows "$session" "song a begins" || { note_failure "$session: song a never showed"; return; }
-  pid=$(player_pid)
-  tm send-keys -t "$session" C-z
-  wait_until 2000 stopped "$pid" || { note_failure "$session: Ctrl+Z did not stop the player"; return; }
+  stop_from_shell "$session" 0 || return 0
   tm send-keys -t "$session" "bg" Enter
   sleep 1.5
   stopped "$pid" && note_failure "$session: stopped in the background (state $(state_of "$pid"))"
