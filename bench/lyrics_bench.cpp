@@ -65,11 +65,8 @@ struct Folder {
     ~Folder() { std::filesystem::remove_all(path); }
 };
 
-// One 50 MB bilingual lyrics file (about 1.2 M lines), as the player loads it at start-up.
-void BM_LoadBigLyricsFile(benchmark::State& state) {
-    Folder dir("lyrics_bench_big");
-    write_big_file_corpus(dir.path.string(), 50'000'000);
-    const std::string path = (dir.path / "big.lrc").string();
+// Reads the lyrics file at `path` once per iteration, counting its bytes.
+void load_repeatedly(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         LRC lrc;
         lrc.read(path);
@@ -77,7 +74,22 @@ void BM_LoadBigLyricsFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
+
+// One 50 MB bilingual lyrics file (about 1.2 M lines), as the player loads it at start-up.
+void BM_LoadBigLyricsFile(benchmark::State& state) {
+    Folder dir("lyrics_bench_big");
+    write_big_file_corpus(dir.path.string(), 50'000'000);
+    load_repeatedly(state, (dir.path / "big.lrc").string());
+}
 BENCHMARK(BM_LoadBigLyricsFile)->Unit(benchmark::kMillisecond);
+
+// 50 MB of songs back to back: times start again with every song, so nearly every line moves.
+void BM_LoadSongsBackToBack(benchmark::State& state) {
+    Folder dir("lyrics_bench_songs");
+    write_songs_back_to_back_corpus(dir.path.string(), 50'000'000);
+    load_repeatedly(state, (dir.path / "songs.lrc").string());
+}
+BENCHMARK(BM_LoadSongsBackToBack)->Unit(benchmark::kMillisecond);
 
 // A library of 2,000 songs with 20 KB of lyrics each, read through its playlist.
 void BM_LoadLibrary(benchmark::State& state) {

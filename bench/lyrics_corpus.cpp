@@ -74,9 +74,36 @@ std::string generate_lyrics(std::size_t bytes, unsigned seed) {
     return out + held;
 }
 
+std::string generate_songs_back_to_back(std::size_t bytes, unsigned seed) {
+    Random r{seed * 2654435761u + 1};
+    std::string out;
+    out.reserve(bytes + 512);
+    for (unsigned song = 1; out.size() < bytes; ++song) {
+        out += "[ti:Song " + std::to_string(song) + "]\r\n[ar:lyricdeck]\r\n[offset:0]\r\n\r\n";
+        std::uint64_t centis = 0;
+        for (std::uint32_t i = 200 + r.next(400); i > 0; --i) {
+            centis += 150 + r.next(350);
+            out += stamp(centis);
+            if (r.next(6) == 0) {
+                out += stamp(centis + 20000);  // a second tag: the text of the first
+            }
+            out += text_line(r) + "\r\n";
+            if (i % 8 == 0) {
+                out += "\r\n";
+            }
+        }
+    }
+    return out;
+}
+
 void write_big_file_corpus(const std::string& dir, std::size_t bytes) {
     write(dir + "/big.lrc", generate_lyrics(bytes, 1));
     write(dir + "/list3.txt", "big.lrc\r\nmissing.mp3\r\n");
+}
+
+void write_songs_back_to_back_corpus(const std::string& dir, std::size_t bytes) {
+    write(dir + "/songs.lrc", generate_songs_back_to_back(bytes, 1));
+    write(dir + "/list3.txt", "songs.lrc\r\nmissing.mp3\r\n");
 }
 
 std::size_t write_library_corpus(const std::string& dir, int songs, std::size_t bytes_each) {

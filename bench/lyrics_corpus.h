@@ -10,9 +10,19 @@
 /// the same stamp, and one verse in four written after the verse that follows it.
 std::string generate_lyrics(std::size_t bytes, unsigned seed);
 
+/// Lyrics text of about `bytes` bytes from seed `seed`: many songs back to back, each with its
+/// own metadata tags and times that start again from zero after a few hundred lines, one line
+/// in six carrying a second time tag in its text, as in a bilingual file with the translation
+/// after the original.
+std::string generate_songs_back_to_back(std::size_t bytes, unsigned seed);
+
 /// Writes `big.lrc` (about `bytes` bytes) and a `list3.txt` naming it with a missing media
 /// file into `dir`.
 void write_big_file_corpus(const std::string& dir, std::size_t bytes);
+
+/// Writes `songs.lrc` (about `bytes` bytes of songs back to back) and a `list3.txt` naming it
+/// with a missing media file into `dir`.
+void write_songs_back_to_back_corpus(const std::string& dir, std::size_t bytes);
 
 /// Writes `songs` lyrics files of about `bytes_each` bytes and a `list3.txt` naming each with a
 /// missing media file into `dir`; returns the total lyrics bytes.

@@ -65,9 +65,10 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   set(CPACK_STRIP_FILES ON)
   # What the posix layer loads at run time: GStreamer's playbin (base) and the WAV, MP3, FLAC
-  # and MP4 container plugins (good), and Xlib with its input extension for the window and the keys.
+  # and MP4 container plugins (good), Xlib with its input extension for the window and the keys,
+  # and uchardet for lyrics files in legacy encodings.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libglib2.0-0, libgstreamer1.0-0, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libx11-6, libxi6")
+    "libc6, libstdc++6, libgcc-s1, libglib2.0-0, libgstreamer1.0-0, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libx11-6, libxi6, libuchardet0")
   # Sound output (without either the player keeps time on a null sink), and an AAC decoder
   # for .m4a files: avdec_aac (libav) or faad (bad).
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "platform/regular_file.h"
+#include "platform/text_decoding.h"
 #include "platform/text_lines.h"
+#include "time_order.h"
 
 linelrc::linelrc() : t(), word() {}
 
@@ -68,11 +70,14 @@ void LRC::read(std::string p) {
     }
     s.clear();
     pos = std::move(p);
-    const std::string_view bytes = without_byte_order_mark(file.text());
+    // UTF-16 and legacy encodings become UTF-8 here; UTF-8 is read in place.
+    std::string decoded;
+    const std::string_view bytes = without_byte_order_mark(to_utf8(file.text(), decoded) ? decoded : file.text());
     TextLines lines(bytes);
 
-    // Parsed in place first and sorted as small records that point into the file, so each
-    // kept line is copied once, into its place, and the lines are reserved exactly.
+    // Parsed in place first into small records that point into the file and put in order by
+    // their stamps alone, so each kept line is copied once, into its place, and the lines are
+    // reserved exactly.
     struct Parsed {
         Time t;
         std::string_view word;
@@ -91,8 +96,11 @@ void LRC::read(std::string p) {
     }
     // Stable, so that lines under one stamp (a line and its translation) keep their file order.
     const auto by_time = [](const Parsed& x, const Parsed& y) { return x.t < y.t; };
+    std::vector<std::size_t> order;
     if (!std::is_sorted(parsed.begin(), parsed.end(), by_time)) {
-        std::stable_sort(parsed.begin(), parsed.end(), by_time);
+        std::vector<TimeKey> keys(parsed.size());
+        std::transform(parsed.begin(), parsed.end(), keys.begin(), [](const Parsed& x) { return time_key(x.t); });
+        order = stable_time_order(keys);
     }
     s.reserve(parsed.size());
     advise_huge_pages(s.data(), s.capacity() * sizeof(linelrc));
@@ -100,8 +108,9 @@ void LRC::read(std::string p) {
     // the parsing, unless the heap they come from has huge pages.
     constexpr std::size_t lines_per_heap_check = 1024;
     advise_heap_growth();
-    for (const Parsed& kept : parsed) {
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
         if (s.size() % lines_per_heap_check == lines_per_heap_check - 1) advise_heap_growth();
+        const Parsed& kept = parsed[order.empty() ? i : order[i]];
         s.emplace_back(kept.t).word = kept.word;
     }
 }

@@ -60,5 +60,13 @@ bool TextLines::next(std::string_view& line) {
 }
 
 std::size_t TextLines::upper_bound() const {
-    return static_cast<std::size_t>(std::count(rest_.begin(), rest_.end(), '\n')) + 1;
+    // memchr goes through many bytes at a time; a byte-wise count cost a fifth of a big load.
+    std::size_t lines = 1;
+    const char* p = rest_.data();
+    const char* const end = p + rest_.size();
+    while (const void* lf = p == end ? nullptr : std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+        p = static_cast<const char*>(lf) + 1;
+        ++lines;
+    }
+    return lines;
 }

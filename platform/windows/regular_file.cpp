@@ -8,19 +8,23 @@
 
 #include "platform/regular_file.h"
 #include "regular_file_io.h"
+#include "wide_path.h"
 
 namespace {
 
 // Opens `path` only if it names a file on a disk: a device ("CON", "NUL", "COM1"), a pipe
 // ("\\.\pipe\...") or a directory is refused. Directories are refused by the attributes
-// before anything is opened; a device or pipe never blocks in CreateFileA, and its type is
+// before anything is opened; a device or pipe never blocks in CreateFileW, and its type is
 // told by the open handle. Returns INVALID_HANDLE_VALUE otherwise.
-HANDLE open_regular(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+HANDLE open_regular(const std::string& bytes) {
+    // Wide calls: the lists name files in UTF-8 or in the ANSI code page (see wide_path).
+    const std::wstring path = wide_path(bytes);
+    if (path.empty()) return INVALID_HANDLE_VALUE;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return h;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "console_region.h"
-#include "console_text.h"
+#include "console_streams.h"
 #include "platform/seam.h"
 
 int run_console_command(const char* command) { return console_region::resize(command); }

@@ -17,6 +17,9 @@ target_link_libraries(x11_window_tests PRIVATE platform_posix GTest::gtest_main)
 add_test(NAME e2e_x11_window_calls
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x11_window_test.sh $<TARGET_FILE:x11_window_tests>)
 set_tests_properties(e2e_x11_window_calls PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;x11")
+# Return and the hotkeys typed into the player's own terminal on an X display.
+add_test(NAME e2e_x11_terminal_enter COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x11_terminal_enter.sh $<TARGET_FILE:lyricdeck>)
+set_tests_properties(e2e_x11_terminal_enter PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;x11")
 # ---- end of X11 -----------------------------------------------------------------------------
 
 # ---- tmux: the programs in a terminal without X, keys from the terminal ----------------------
@@ -37,7 +40,21 @@ set_tests_properties(e2e_tmux_textprobe PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 7
 add_test(NAME e2e_tmux_list_written_by_lyricdeck_list_plays
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_list_plays.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:lyricdeck-list>)
 set_tests_properties(e2e_tmux_list_written_by_lyricdeck_list_plays PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
+# A pane with an X display but no window of its own: the keys typed into it count.
+add_test(NAME e2e_tmux_keys_beside_x COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_keys_beside_x.sh $<TARGET_FILE:lyricdeck>)
+set_tests_properties(e2e_tmux_keys_beside_x PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux;x11")
 # ---- end of tmux ------------------------------------------------------------------------------
+
+# ---- the desktop portal's global shortcuts (xdg-desktop-portal on a private session bus) ------
+add_executable(fake_shortcuts_portal ${CMAKE_CURRENT_LIST_DIR}/fake_shortcuts_portal.cpp)
+target_link_libraries(fake_shortcuts_portal PRIVATE PkgConfig::GIO)
+add_test(NAME e2e_portal_shortcuts
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/portal_shortcuts.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:fake_shortcuts_portal>)
+set_tests_properties(e2e_portal_shortcuts PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;portal")
+
+# ---- a headless Wayland session: sway with XWayland, foot, keys from wtype ---------------------
+add_test(NAME e2e_sway_foot COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sway_foot.sh $<TARGET_FILE:lyricdeck>)
+set_tests_properties(e2e_sway_foot PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;wayland")
 
 # Start-up with a locale that is not installed.
 add_test(NAME e2e_unknown_locale COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/unknown_locale.sh $<TARGET_FILE:lyricdeck>)

@@ -1,5 +1,6 @@
 // LRC::read on arbitrary file contents: the lines it keeps must be exactly the timed lines
-// with text among the file's text-mode lines, in the line order.
+// with text among the text-mode lines of the file as decoded (UTF-16, legacy encodings), in
+// the line order; what was decoded must be UTF-8.
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include <tuple>
 #include <vector>
 
+#include "../../platform/common/utf8.h"
 #include "files/lyrics.h"
 #include "fuzz_support.h"
+#include "platform/text_decoding.h"
 
 namespace {
 
@@ -50,13 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(lrc.pos == lyrics_path, input);
     FUZZ_REQUIRE(lrc.now == 5, input);
 
-    const std::vector<std::string> lines = text_mode_lines(bytes);
+    std::string decoded;
+    const bool converted = to_utf8(bytes, decoded);
+    FUZZ_REQUIRE(!converted || is_valid_utf8(decoded), input + " decoded " + printable(decoded));
+    const std::string& text = converted ? decoded : bytes;
+    const std::vector<std::string> lines = text_mode_lines(text);
     FUZZ_REQUIRE(lrc.s.size() <= lines.size(), input);
     for (std::size_t i = 0; i < lrc.s.size(); ++i) {
         const std::string& word = lrc.s[i].word;
         FUZZ_REQUIRE(!word.empty(), input);
         FUZZ_REQUIRE(word.find('\n') == std::string::npos, input);
-        FUZZ_REQUIRE(bytes.find(word) != std::string::npos, input + " word " + printable(word));
+        FUZZ_REQUIRE(text.find(word) != std::string::npos, input + " word " + printable(word));
         if (i > 0) FUZZ_REQUIRE(!(lrc.s[i].t < lrc.s[i - 1].t), input + " at line " + std::to_string(i));
     }
 

@@ -53,3 +53,24 @@ wait_picture() {
   printf 'expected picture:\n%s\n---\nlast picture:\n%s\n---\n' "$expected" "$seen" >&2
   fail "picture not shown within $limit ms"
 }
+
+# Three silent 30 s songs in $work whose lyrics show one line each, "song N"; playback starts at
+# entry 2. `song N` is the picture of song N.
+write_three_songs() {
+  local n
+  for n in 0 1 2; do
+    printf '[00:00.10]song %s\n' "$n" >"$work/s$n.lrc"
+    write_wav "$work/s$n.wav" 30000
+  done
+  write_playlist s0.lrc s0.wav s1.lrc s1.wav s2.lrc s2.wav
+}
+song() { rows '' "   song $1" '' ''; }
+
+# Waits until the pane of SESSION shows PICTURE, then checks it still does once the watchers
+# looked again (the song switch 1000 ms later, the window hotkeys 500 ms): WHAT acted once.
+acted_once() {
+  local session=$1 expected=$2 what=$3
+  wait_picture "$session" "$expected" 5000
+  sleep 1.1
+  [[ $(picture "$session") == "$expected" ]] || fail "$what acted more than once: $(picture "$session")"
+}

@@ -1,6 +1,12 @@
 // GetAsyncKeyState on Linux: under X the display's key events (or, on a server without the
-// X Input extension 2, its keymap), else the terminal's keys.
+// X Input extension 2, its keymap); the terminal's keys where X is missing or cannot see them
+// (see key_sources.h); in a Wayland session also the desktop portal's global shortcuts.
+#include <mutex>
+
+#include "key_sources.h"
 #include "platform/seam.h"
+#include "portal_keys.h"
+#include "portal_shortcuts.h"
 #include "terminal_input.h"
 #include "x11/x11_connection.h"
 #include "x11_keymap.h"
@@ -8,11 +14,29 @@
 
 namespace {
 
+const key_sources::Situation& situation() {
+    static key_sources::Situation found{};
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The layer's shared connection first: it also keeps Xlib's error handling from ending
+        // the player when a request fails.
+        found.x_display = posix_x11::available();
+        found.x_events = found.x_display && x11_raw_keys::active();
+        found.console_window = found.x_display && GetConsoleWindow() != nullptr;
+    });
+    return found;
+}
+
 bool key_down(int vk) {
-    // The layer's shared connection first: it also keeps Xlib's error handling from ending
-    // the player when a request fails.
-    if (!posix_x11::available()) return terminal_input::key_down(vk);
-    return x11_raw_keys::active() ? x11_raw_keys::key_down(vk) : posix_x11::key_down(vk);
+    const key_sources::Situation& s = situation();
+    // Every source is asked on every poll: the X reader keeps each thread's polls apart.
+    bool down = portal_keys::key_down(vk);
+    if (s.x_display) down = (s.x_events ? x11_raw_keys::key_down(vk) : posix_x11::key_down(vk)) || down;
+    const terminal_input::Arrival typed = terminal_input::last_arrival(vk);
+    if (typed.ever) {
+        down = key_sources::terminal_key_down(s, typed.at, x11_raw_keys::last_press(), terminal_input::now()) || down;
+    }
+    return down;
 }
 
 }  // namespace
@@ -20,6 +44,7 @@ bool key_down(int vk) {
 SHORT GetAsyncKeyState(int virtual_key) {
     // Always started, also under X: the terminal still gets the keystrokes and must swallow them.
     terminal_input::start();
+    portal_shortcuts::start();
     // Bit 0x8000, the sign bit of the 16-bit result.
     return key_down(virtual_key) ? static_cast<SHORT>(-0x8000) : static_cast<SHORT>(0);
 }

@@ -22,40 +22,38 @@ namespace terminal_input {
 
 namespace {
 
-// How long a key counts as down after its bytes arrived. The watchers poll every 10 ms, so
-// even a poll delayed by a busy machine sees it; it stays well under the 500 ms the window
-// hotkeys and the 1010 ms the track switch wait before acting again, so one press is one
-// action, while auto-repeat (every 30-50 ms) keeps a held key down without a gap.
-constexpr std::chrono::milliseconds hold_time{150};
+key_sources::Millis now_ms() { return static_cast<key_sources::Millis>(steady_clock::now_ms()); }
 
-// Per virtual key, the time until which it counts as down; static storage starts at 0 = never.
-std::array<std::atomic<std::int64_t>, 256> down_until;
+// Per virtual key, when its bytes last arrived: bit 32 set once they ever did, bits 0-31 the
+// time. Static storage starts at 0 = never.
+constexpr std::uint64_t arrived_bit = std::uint64_t{1} << 32;
+std::array<std::atomic<std::uint64_t>, 256> arrivals;
 
 // Written before the reader starts; read again when the terminal is given back.
 termios saved_settings;
 std::atomic<bool> settings_changed{false};
 
-void press(int vk, std::int64_t until) { down_until[static_cast<std::size_t>(vk)].store(until); }
+void press(int vk, key_sources::Millis at) { arrivals[static_cast<std::size_t>(vk)].store(arrived_bit | at); }
 
 void mark(terminal_keys::Hotkey key) {
-    const std::int64_t until = steady_clock::now_ms() + hold_time.count();
+    const key_sources::Millis at = now_ms();
     switch (key) {
         case terminal_keys::Hotkey::none:
             return;
         case terminal_keys::Hotkey::ctrl_right:
-            press(VK_RIGHT, until);
+            press(VK_RIGHT, at);
             break;
         case terminal_keys::Hotkey::ctrl_left:
-            press(VK_LEFT, until);
+            press(VK_LEFT, at);
             break;
         case terminal_keys::Hotkey::ctrl_t:
-            press('T', until);
+            press('T', at);
             break;
         case terminal_keys::Hotkey::ctrl_m:
-            press('M', until);
+            press('M', at);
             break;
     }
-    press(VK_CONTROL, until);
+    press(VK_CONTROL, at);
 }
 
 // Gives the terminal back the settings it had before start().
@@ -110,9 +108,12 @@ void start() {
     std::call_once(once, begin);
 }
 
-bool key_down(int vk) {
-    if (vk < 0 || vk >= static_cast<int>(down_until.size())) return false;
-    return steady_clock::now_ms() < down_until[static_cast<std::size_t>(vk)].load();
+Arrival last_arrival(int vk) {
+    if (vk < 0 || vk >= static_cast<int>(arrivals.size())) return {false, 0};
+    const std::uint64_t word = arrivals[static_cast<std::size_t>(vk)].load();
+    return {(word & arrived_bit) != 0, static_cast<key_sources::Millis>(word)};
 }
+
+key_sources::Millis now() { return now_ms(); }
 
 }  // namespace terminal_input

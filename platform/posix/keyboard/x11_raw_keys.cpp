@@ -7,6 +7,7 @@
 #include <X11/extensions/XInput2.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <system_error>
@@ -30,6 +31,9 @@ latched_keys::KeyEvents events;
 // Filled before the reader starts and never changed after (call_once publishes it).
 std::array<std::array<unsigned, 2>, 256> keycodes_of_vk{};
 bool following = false;
+// Bit 32: a key went down at least once; bits 0-31: when the last one did.
+std::atomic<std::uint64_t> last_press_word{0};
+constexpr std::uint64_t pressed_bit = std::uint64_t{1} << 32;
 
 // Runs for the life of the process on its own connection, which no other thread touches.
 void read_events(Display* display, int xi_opcode) {
@@ -42,6 +46,7 @@ void read_events(Display* display, int xi_opcode) {
         const unsigned key = static_cast<unsigned>(raw->detail);
         if (cookie.evtype == XI_RawKeyPress) {
             events.press(key);
+            last_press_word.store(pressed_bit | now_ms(), std::memory_order_release);
         } else if (cookie.evtype == XI_RawKeyRelease) {
             events.release(key, now_ms());
         }
@@ -120,6 +125,11 @@ bool key_down(int vk) {
         if (key != 0) down = poller.down(events, key, now) || down;
     }
     return down;
+}
+
+key_sources::XPress last_press() {
+    const std::uint64_t word = last_press_word.load(std::memory_order_acquire);
+    return {(word & pressed_bit) != 0, static_cast<Millis>(word)};
 }
 
 }  // namespace x11_raw_keys

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exit/exit_guard.h"
+#include "window_manager.h"
 #include "x11/x11_connection.h"
 
 namespace wm_hints {
@@ -21,6 +22,7 @@ constexpr long net_wm_state_remove = 0;
 constexpr long net_wm_state_add = 1;
 constexpr long source_application = 1;
 constexpr long motif_decorations_flag = 2;
+constexpr long motif_all_decorations = 1;
 constexpr int motif_field_count = 5;
 constexpr long most_states = 64;
 
@@ -30,6 +32,7 @@ constexpr long most_states = 64;
 // back the terminal's own choice.
 bool frame_hint_saved = false;
 Property before_hidden;
+bool frame_touched = false;
 
 // The window's look before the first change, given back when the process ends; after that
 // no change is made any more.
@@ -61,6 +64,27 @@ void put_back(const posix_x11::Connection& x, Window window, Atom name, const Pr
     }
 }
 
+// The Motif hint that asks for the full frame.
+void ask_for_frame(const posix_x11::Connection& x, Window window) {
+    const Atom property = x.atom("_MOTIF_WM_HINTS");
+    const long fields[motif_field_count] = {motif_decorations_flag, 0, motif_all_decorations, 0, 0};
+    XChangeProperty(x.display(), window, property, property, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(fields), motif_field_count);
+}
+
+// Puts back a recorded Motif hint. Where the window had none, deleting ours is what gives the
+// window back as it was, but the X window manager of wlroots compositors (sway) keeps the last
+// hint it read when the property goes away: there the frame is asked for instead.
+void put_back_frame(const posix_x11::Connection& x, Window window, const Property& saved) {
+    if ((saved.type == None || saved.format != 32) && !window_manager::keeps_deleted_hints(window_manager::name(x))) {
+        XDeleteProperty(x.display(), window, x.atom("_MOTIF_WM_HINTS"));
+    } else if (saved.type == None || saved.format != 32) {
+        ask_for_frame(x, window);
+    } else {
+        put_back(x, window, x.atom("_MOTIF_WM_HINTS"), saved);
+    }
+}
+
 void send_above(const posix_x11::Connection& x, Window window, bool above) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -84,7 +108,8 @@ void give_back() {
     if (!look_saved) return;
     const Window window = before_start.window;
     put_back(x, window, x.atom("_NET_WM_WINDOW_OPACITY"), before_start.opacity);
-    put_back(x, window, x.atom("_MOTIF_WM_HINTS"), before_start.frame);
+    // A hint the player never touched stays as it is, whatever the window manager.
+    if (frame_touched) put_back_frame(x, window, before_start.frame);
     send_above(x, window, before_start.above);
     XSync(x.display(), False);
 }
@@ -145,6 +170,7 @@ void set_framed(Window window, bool framed) {
     if (display == nullptr) return;
     const Atom property = x.atom("_MOTIF_WM_HINTS");
     if (!framed) {
+        frame_touched = true;
         if (!frame_hint_saved) {
             before_hidden = x.property(window, property, motif_field_count);
             frame_hint_saved = true;
@@ -153,7 +179,7 @@ void set_framed(Window window, bool framed) {
         XChangeProperty(display, window, property, property, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(fields), motif_field_count);
     } else if (frame_hint_saved) {
-        put_back(x, window, property, before_hidden);
+        put_back_frame(x, window, before_hidden);
         frame_hint_saved = false;
     }
     XSync(display, False);

@@ -23,3 +23,8 @@ gtest_discover_tests(console_text_tests DISCOVERY_TIMEOUT 30)
 add_executable(latched_keys_tests ${CMAKE_CURRENT_LIST_DIR}/latched_keys_test.cpp)
 target_link_libraries(latched_keys_tests PRIVATE platform_posix GTest::gtest_main)
 gtest_discover_tests(latched_keys_tests DISCOVERY_TIMEOUT 30)
+
+# Which key source answers where, and one press seen through two sources, on a made-up clock.
+add_executable(key_sources_tests ${CMAKE_CURRENT_LIST_DIR}/key_sources_test.cpp)
+target_link_libraries(key_sources_tests PRIVATE platform_posix GTest::gtest_main)
+gtest_discover_tests(key_sources_tests DISCOVERY_TIMEOUT 30)

@@ -5,7 +5,7 @@
 // the standard streams can come out garbled, or lose a character split between two writes.
 // One WriteFile of the whole piece on the console handle shows it as written, its control
 // characters neutralised. Files and pipes still get their exact bytes through the C runtime.
-#include "console_text.h"
+#include "console_streams.h"
 
 #include <io.h>
 

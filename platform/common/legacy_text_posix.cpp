@@ -1,0 +1,75 @@
+// Legacy text on Linux: uchardet tells the encoding, iconv converts.
+#include <errno.h>
+#include <iconv.h>
+#include <uchardet.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "legacy_text.h"
+#include "utf8.h"
+
+namespace {
+
+// Enough lyrics for a sure guess; reading all of a large file would only cost time.
+constexpr std::size_t detection_sample = 1 << 20;
+
+// The iconv name of the encoding of `bytes`, or "" when uchardet has no confident guess.
+std::string detect_encoding(std::string_view bytes) {
+    const std::unique_ptr<uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
+    if (!detector) return {};
+    const std::string_view sample = bytes.substr(0, detection_sample);
+    if (uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0) return {};
+    uchardet_data_end(detector.get());
+    return uchardet_get_charset(detector.get());
+}
+
+// Converts all of `bytes`; a byte that does not decode becomes one replacement character.
+bool convert(const std::string& encoding, std::string_view bytes, std::string& out) {
+    const iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string converted;
+    converted.resize(bytes.size() * 2 + 16);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    std::size_t used = 0;
+    for (;;) {
+        char* to = converted.data() + used;
+        std::size_t room = converted.size() - used;
+        // With no input left, one more call writes what a stateful encoding still holds.
+        const bool flushing = in_left == 0;
+        const std::size_t result = flushing ? iconv(cd, nullptr, nullptr, &to, &room) : iconv(cd, &in, &in_left, &to, &room);
+        const int error = errno;
+        used = static_cast<std::size_t>(to - converted.data());
+        if (result != static_cast<std::size_t>(-1)) {
+            if (flushing) break;
+        } else if (error == E2BIG) {
+            converted.resize(converted.size() * 2);
+        } else if (error == EILSEQ || error == EINVAL) {
+            // A bad sequence is skipped a byte at a time, a cut one at the end as a whole.
+            converted.resize(used);
+            append_utf8(replacement_character, converted);
+            used = converted.size();
+            converted.resize(std::max(converted.size() * 2, used + 16));
+            const std::size_t skip = error == EILSEQ ? 1 : in_left;
+            in += skip;
+            in_left -= skip;
+        } else {
+            iconv_close(cd);
+            return false;
+        }
+    }
+    iconv_close(cd);
+    converted.resize(used);
+    out = std::move(converted);
+    return true;
+}
+
+}  // namespace
+
+bool legacy_to_utf8(std::string_view bytes, std::string& out) {
+    const std::string encoding = detect_encoding(bytes);
+    // Not valid UTF-8 yet called UTF-8 or ASCII: a few bad bytes, read as they are.
+    if (encoding.empty() || encoding == "UTF-8" || encoding == "ASCII") return false;
+    return convert(encoding, bytes, out);
+}

@@ -1,0 +1,10 @@
+// The player's four hotkeys as global shortcuts of the desktop portal
+// (org.freedesktop.portal.GlobalShortcuts), for Wayland sessions, where no program sees the
+// keys of other programs' windows. One thread of its own, with its own session-bus connection.
+#pragma once
+
+namespace portal_shortcuts {
+/// Asks the portal, once and in the background, to bind the shortcuts; only in a Wayland
+/// session. Without a session bus, a portal or the interface nothing more happens.
+void start();
+}  // namespace portal_shortcuts

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A terminal with no window of its own on the X display (tmux, screen, ssh -X, a Wayland
+# terminal): DISPLAY names a private Xvfb, WINDOWID is unset, and the keys typed into the pane
+# switch the song, in each encoding terminals use, once per press; a key pressed on the X
+# display itself still switches too.
+# Usage: tmux_keys_beside_x.sh PATH_TO_LYRICDECK
+set -euo pipefail
+player=$(readlink -f "${1:?path to lyricdeck}")
+# shellcheck source=../support/lib.sh
+source "$(dirname "$0")/../support/lib.sh"
+# shellcheck source=../support/tmux.sh
+source "$(dirname "$0")/../support/tmux.sh"
+# shellcheck source=../support/x11.sh
+source "$(dirname "$0")/../support/x11.sh"
+require_tools Xvfb xdotool
+start_xvfb
+export LC_ALL=C.UTF-8
+
+write_three_songs
+
+# tmux gives its panes the server's environment: DISPLAY set, WINDOWID not.
+start_pane player "'$player'"
+wait_picture player "$(song 2)" 15000
+
+# how the key is sent | song shown afterwards
+cases=(
+  "key C-Right|0"
+  "hex 1b 5b 31 3b 35 43|1"
+  "hex 1b 4f 63|2"
+  "hex 1b 5b 35 43|0"
+  "key C-Left|2"
+  "hex 1b 5b 31 3b 35 44|1"
+  "hex 1b 4f 64|0"
+  "hex 1b 5b 35 44|2"
+  "x ctrl+Right|0"
+  "x ctrl+Left|2"
+)
+send() {
+  case $1 in
+    key\ *) tm send-keys -t player "${1#key }" ;;
+    hex\ *) read -ra bytes <<<"${1#hex }"; tm send-keys -t player -H "${bytes[@]}" ;;
+    x\ *) xdotool key --delay 0 "${1#x }" ;;
+  esac
+}
+for entry in "${cases[@]}"; do
+  how=${entry%|*}
+  send "$how"
+  acted_once player "$(song "${entry#*|}")" "$how"
+  echo "ok: $how"
+done
+echo "PASS"
