@@ -29,19 +29,21 @@ bool is_finished() {
     return length_of_music == LLONG_MIN || getCurrentPlayTime() >= length_of_music - 1;
 }
 
-void Display() {
+bool Display() {
     now_lrc.now = 0;
+    bool seen_playing = false;
     for (;;) {
         Sleep(4);
         if (display_stop_tag) {
-            return;
+            return seen_playing;
         }
         if (now_lrc.back_time() > length_of_music) {
-            return;
+            return seen_playing;
         }
         if (is_finished()) {
-            return;
+            return seen_playing;
         }
+        seen_playing = true;
         const long long position = getCurrentPlayTime();
         if (now_lrc.back_time() < position) {
             std::lock_guard<std::mutex> lock(state_mutex);

@@ -1,6 +1,7 @@
 #include "lyrics.h"
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 
 #include "platform/regular_file.h"
@@ -118,9 +119,19 @@ MP3::MP3() : pos() {}
 
 MP3::MP3(std::string s) : pos(std::move(s)) {}
 
-MP3_with_LRC::MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) { l.read(std::move(s)); }
+// A file that fits in memory can still outgrow it while parsed: it then counts as one that
+// does not open, as one too large to read does.
+MP3_with_LRC::MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) {
+    try {
+        l.read(std::move(s));
+    } catch (const std::bad_alloc&) {
+        l.clear();
+    }
+}
 
-PlaylistFile read_playlist(const std::string& id) {
+namespace {
+
+PlaylistFile read_playlist_file(const std::string& id) {
     PlaylistFile list;
     FileBytes file;
     list.opened = file.read(id + ".txt");  // a file that does not open reads as an empty one
@@ -132,4 +143,14 @@ PlaylistFile read_playlist(const std::string& id) {
         list.entries.emplace_back(std::string(lyrics_path), std::string(media_path));
     }
     return list;
+}
+
+}  // namespace
+
+PlaylistFile read_playlist(const std::string& id) {
+    try {
+        return read_playlist_file(id);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }

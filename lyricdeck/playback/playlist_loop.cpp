@@ -12,6 +12,15 @@ namespace {
 // and a list of files that all fail no longer spins a core.
 constexpr DWORD failed_song_hold_ms = 1000;
 
+// A song that was over at the first look (no samples, or ended at once) gets the same hold
+// from its start, or a list of such songs would open one after another on a full core. A
+// refused song has held already; one switched away from moves on at once.
+void hold_song_that_played_nothing(DWORD started, bool seen_playing) {
+    if (seen_playing || Rebuild) return;
+    const DWORD elapsed = GetTickCount() - started;
+    if (elapsed < failed_song_hold_ms) Sleep(failed_song_hold_ms - elapsed);
+}
+
 }  // namespace
 
 void MP3_with_LRC::play() {
@@ -41,19 +50,22 @@ void Song_List::Play() {
             S.clear();
             current = pos;
         }
+        const DWORD started = GetTickCount();
         vec[current].play();
-        Display();
+        bool seen_playing = Display();
         if (display_stop_tag) {
             display_stop_tag = false;
             pauseMP3();
         }
         while (!is_finished()) {
+            seen_playing = true;
             Sleep(50);
         }
         pauseMP3();
         // Closed, not only paused: an endless player would otherwise keep one open device per
         // song played. The alias is never used again.
         stopMP3();
+        hold_song_that_played_nothing(started, seen_playing);
         {
             std::lock_guard<std::mutex> lock(state_mutex);
             S.clear();

@@ -128,6 +128,31 @@ TEST_F(PlaylistLoop, RefusedSongsHoldTheLoopOneSecondAndTheirMessageStaysUntilTh
     EXPECT_EQ(out_at_990, out_at_10);
 }
 
+TEST_F(PlaylistLoop, SongThatPlaysNothingHoldsTheLoopOneSecondLikeARefusedOne) {
+    struct Case {
+        const char* lyrics;
+        int length_ms;
+    };
+    // Without lyrics the loop looks at the song first; with a line at 0 the display does.
+    for (Case c : {Case{"", 0}, Case{"[00:00.00]x\n", 0}, Case{"", 1}}) {
+        fake::reset_all();
+        reset_player_state();
+        write_file("z.lrc", c.lyrics);
+        write_playlist({{"z.lrc", "z.wav"}});
+        fake::media.file("z.wav", c.length_ms);
+        play_list_until(3500);
+        std::vector<std::uint64_t> open_times;
+        for (const auto& e : fake::media.log()) {
+            if (e.command.rfind("open ", 0) == 0) open_times.push_back(e.time);
+        }
+        ASSERT_EQ(open_times.size(), 4u) << c.lyrics << c.length_ms;
+        for (std::size_t i = 1; i < open_times.size(); ++i) {
+            EXPECT_EQ(open_times[i] - open_times[i - 1], 1000u) << c.lyrics << c.length_ms << " open " << i;
+        }
+        EXPECT_EQ(fake::media.open_devices(), 0);  // the hold keeps nothing open
+    }
+}
+
 TEST_F(PlaylistLoop, RefusedPlayClosesTheDeviceAtOnce) {
     write_playlist({{"a.lrc", "a.wav"}});
     fake::media.file("a.wav", 100).refuse_play("a.wav");

@@ -124,9 +124,9 @@ void install() {
         struct sigaction action {};
         action.sa_handler = on_signal;
         sigemptyset(&action.sa_mask);
-        // After the first, the signal has its default action again: pressing Ctrl+C a second
-        // time ends a player whose giving back hangs (a terminal stopped by Ctrl+S).
-        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        // The handler stays: a second Ctrl+C during the give-back must not end the process
+        // before it. The give-back bounds its own waits (a terminal stopped by Ctrl+S).
+        action.sa_flags = SA_RESTART;
         sigaction(signal_number, &action, nullptr);
     }
 }

@@ -14,10 +14,10 @@
 
 namespace {
 
-// playbin's GstPlayFlags live in a private header: audio plus software volume, and no video
-// or subtitles, so a cover picture in an MP3 never opens a window.
+// playbin's GstPlayFlags live in a private header: audio only, so a cover picture in an MP3
+// never opens a window. No software volume either: nothing sets a volume, and with it
+// GStreamer 1.22's playbin keeps about 4 KiB per song prerolled, after the playbin is gone.
 constexpr guint play_flag_audio = 1u << 1;
-constexpr guint play_flag_soft_volume = 1u << 4;
 
 // Preroll of a local file takes milliseconds; this bound only stops a stuck decoder from
 // hanging the player.
@@ -155,7 +155,7 @@ OpenResult Pipeline::open(const std::string& path, std::unique_ptr<Pipeline>& ou
         return OpenResult::no_elements;
     }
     gst_object_ref_sink(playbin);
-    g_object_set(playbin, "uri", uri, "flags", play_flag_audio | play_flag_soft_volume, "audio-sink", sink, nullptr);
+    g_object_set(playbin, "uri", uri, "flags", play_flag_audio, "audio-sink", sink, nullptr);
     g_free(uri);
     gst_object_unref(sink);
 

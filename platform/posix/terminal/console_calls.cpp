@@ -1,6 +1,7 @@
 // The console calls on Linux: standard output, and ANSI control sequences when it is a terminal.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,9 +24,16 @@ std::mutex cursor_mutex;
 CONSOLE_CURSOR_INFO cursor{25, TRUE};
 
 // Before main: text must reach the terminal at once (the screen moves the cursor between
-// pieces), and text that reaches a terminal must not drive it.
+// pieces), and text that reaches a terminal must not drive it. Output that cannot be written
+// (a pipe whose reader is gone) is dropped as on Windows: SIGPIPE would end the player
+// without giving the terminal back. An inherited disposition other than the default stays.
 struct TerminalStreams {
     TerminalStreams() {
+        struct sigaction pipe_action {};
+        if (sigaction(SIGPIPE, nullptr, &pipe_action) == 0 && pipe_action.sa_handler == SIG_DFL &&
+            (pipe_action.sa_flags & SA_SIGINFO) == 0) {
+            std::signal(SIGPIPE, SIG_IGN);
+        }
         std::setvbuf(stdout, nullptr, _IONBF, 0);
         console_output::install();
     }

@@ -2,11 +2,14 @@
 // waits in a buffer while the cursor moves, and the column the filter keeps stays true.
 #include "console_output.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <iostream>
 #include <mutex>
 #include <streambuf>
@@ -18,10 +21,18 @@ namespace console_output {
 
 namespace {
 
-std::mutex output_mutex;
+// Text goes out a piece at a time, and stops between pieces once the process is ending, so
+// that a lyric line of hundreds of megabytes never holds up the give-back.
+constexpr std::size_t piece_size = 4096;
+// How long the give-back waits for a writer to finish its piece, and for the terminal to take
+// its own bytes: a terminal stopped by Ctrl+S must not keep the process from ending.
+constexpr std::chrono::milliseconds writer_wait{300};
+constexpr int give_back_write_ms = 500;
+
+std::atomic<bool> leaving{false};
+std::timed_mutex output_mutex;
 // Everything below is guarded by output_mutex.
 console_text::Filter filter;
-bool given_back = false;
 bool cursor_changed = false;
 
 struct Console {
@@ -35,10 +46,29 @@ struct Console {
 void write_all(int fd, const std::string& bytes) {
     const char* next = bytes.data();
     std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, next, left);
+    while (left > 0 && !leaving.load()) {
+        const ssize_t written = write(fd, next, std::min(left, piece_size));
         if (written < 0 && errno == EINTR) continue;
         // A terminal that went away takes no more output; there is no one to tell.
+        if (written <= 0) return;
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+// The give-back's own bytes, each write waited for at most until the deadline.
+void write_before_deadline(int fd, const std::string& bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(give_back_write_ms);
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd out{fd, POLLOUT, 0};
+        const int ready = poll(&out, 1, static_cast<int>(std::max<long long>(0, wait.count())));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (out.revents & POLLOUT) == 0) return;
+        const ssize_t written = write(fd, next, left);
+        if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;
         next += written;
         left -= static_cast<std::size_t>(written);
@@ -49,9 +79,10 @@ void write_all(int fd, const std::string& bytes) {
 void send(const std::string& sequence) { write_all(STDOUT_FILENO, filter.flush() + sequence); }
 
 void write_text(int fd, const char* text, std::size_t size) {
-    std::lock_guard<std::mutex> lock(output_mutex);
-    if (given_back) return;
-    write_all(fd, filter.feed(text, size));
+    std::lock_guard<std::timed_mutex> lock(output_mutex);
+    for (std::size_t done = 0; done < size && !leaving.load(); done += piece_size) {
+        write_all(fd, filter.feed(text + done, std::min(piece_size, size - done)));
+    }
 }
 
 class TerminalText : public std::streambuf {
@@ -96,13 +127,16 @@ std::string size_back() {
 // Gives back what was changed: scroll region, main screen, cursor, window size. Text written
 // afterwards is dropped, since the process is ending.
 void give_back() {
-    std::lock_guard<std::mutex> lock(output_mutex);
-    if (given_back) return;
-    given_back = true;
+    leaving.store(true);
+    // A writer blocked on a stopped terminal keeps the lock: the give-back goes on without it,
+    // since `leaving` keeps every other writer from starting and the process is ending.
+    std::unique_lock<std::timed_mutex> lock(output_mutex, writer_wait);
+    static std::atomic<bool> given_back{false};
+    if (given_back.exchange(true)) return;
     std::string sequence = filter.flush();
     if (console.open) sequence += "\x1b[r\x1b[?1049l" + size_back();
     if (cursor_changed) sequence += "\x1b[?25h";
-    write_all(STDOUT_FILENO, sequence);
+    write_before_deadline(STDOUT_FILENO, sequence);
 }
 
 }  // namespace
@@ -117,8 +151,8 @@ void install() {
 }
 
 void move_cursor(int x, int y) {
-    std::lock_guard<std::mutex> lock(output_mutex);
-    if (given_back) return;
+    std::lock_guard<std::timed_mutex> lock(output_mutex);
+    if (leaving.load()) return;
     if (console.open) {
         x = std::min(x, console.columns - 1);
         y = std::min(y, console.rows - 1);
@@ -129,8 +163,8 @@ void move_cursor(int x, int y) {
 
 void show_cursor(bool visible) {
     exit_guard::arm();
-    std::lock_guard<std::mutex> lock(output_mutex);
-    if (given_back) return;
+    std::lock_guard<std::timed_mutex> lock(output_mutex);
+    if (leaving.load()) return;
     cursor_changed = true;
     send(visible ? "\x1b[?25h" : "\x1b[?25l");
 }
@@ -138,8 +172,8 @@ void show_cursor(bool visible) {
 bool open_console(int columns, int rows) {
     if (isatty(STDOUT_FILENO) != 1) return false;
     exit_guard::arm();
-    std::lock_guard<std::mutex> lock(output_mutex);
-    if (given_back) return false;
+    std::lock_guard<std::timed_mutex> lock(output_mutex);
+    if (leaving.load()) return false;
     // A terminal that keeps its size gets the console in its top-left corner.
     std::string sequence = resize_request(rows, columns);
     if (!console.open) {

@@ -38,9 +38,24 @@ TEST_F(MediaResources, TwoHundredOpenCloseCyclesGrowNeitherThreadsNorMemory) {
     // checker covers this build instead.
     (void)rss_before;
 #else
-    // GStreamer 1.22 itself keeps about 4 KiB per playbin opened and closed (a bare playbin
-    // does the same); a pipeline left open per cycle would cost far more than this slack.
+    // A pipeline left open per cycle would cost far more than this slack.
     EXPECT_LE(rss_kib() - rss_before, 2048) << "RSS " << rss_before << " KiB before";
+#endif
+}
+
+TEST_F(MediaResources, TwoThousandSongsKeepMemoryFlat) {
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_NO_FATAL_FAILURE(cycle());
+    }
+    const long rss_before = rss_kib();
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_NO_FATAL_FAILURE(cycle()) << "cycle " << i;
+    }
+#ifdef __SANITIZE_ADDRESS__
+    (void)rss_before;
+#else
+    // Flat means under half a KiB a song: a player that never ends adds up what each keeps.
+    EXPECT_LE(rss_kib() - rss_before, 1000) << "RSS " << rss_before << " KiB before";
 #endif
 }
 
