@@ -22,29 +22,11 @@ write_three_songs
 start_pane player "'$player'"
 wait_picture player "$(song 2)" 15000
 
-# how the key is sent | song shown afterwards
-cases=(
-  "key C-Right|0"
-  "hex 1b 5b 31 3b 35 43|1"
-  "hex 1b 4f 63|2"
-  "hex 1b 5b 35 43|0"
-  "key C-Left|2"
-  "hex 1b 5b 31 3b 35 44|1"
-  "hex 1b 4f 64|0"
-  "hex 1b 5b 35 44|2"
-  "x ctrl+Right|0"
-  "x ctrl+Left|2"
-)
-send() {
-  case $1 in
-    key\ *) tm send-keys -t player "${1#key }" ;;
-    hex\ *) read -ra bytes <<<"${1#hex }"; tm send-keys -t player -H "${bytes[@]}" ;;
-    x\ *) xdotool key --delay 0 "${1#x }" ;;
-  esac
-}
+# The terminal's encodings, then the same keys through X: each switches once.
+cases=("${terminal_switch_keys[@]}" "x ctrl+Right|0" "x ctrl+Left|2")
 for entry in "${cases[@]}"; do
   how=${entry%|*}
-  send "$how"
+  send_key player "$how"
   acted_once player "$(song "${entry#*|}")" "$how"
   echo "ok: $how"
 done

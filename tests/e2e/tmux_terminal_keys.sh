@@ -11,42 +11,15 @@ source "$(dirname "$0")/../support/lib.sh"
 source "$(dirname "$0")/../support/tmux.sh"
 plain_terminal
 
-# Three long songs, each with one line shown at once; playback starts at entry 2.
-for n in 0 1 2; do
-  printf '[00:00.10]song %s\n' "$n" >"$work/s$n.lrc"
-  write_wav "$work/s$n.wav" 30000
-done
-write_playlist s0.lrc s0.wav s1.lrc s1.wav s2.lrc s2.wav
-song() { rows '' "   song $1" '' ''; }
+write_three_songs
 
 start_pane player "trap : INT; stty -g >before; '$player'; echo \$? >rc; stty -g >after; exec sleep 60"
 wait_picture player "$(song 2)" 15000
 
-# how the key is sent | song shown afterwards
-cases=(
-  "key C-Right|0"
-  "hex 1b 5b 31 3b 35 43|1"
-  "hex 1b 4f 63|2"
-  "hex 1b 5b 35 43|0"
-  "key C-Left|2"
-  "hex 1b 5b 31 3b 35 44|1"
-  "hex 1b 4f 64|0"
-  "hex 1b 5b 35 44|2"
-)
-send() {
-  case $1 in
-    key\ *) tm send-keys -t player "${1#key }" ;;
-    hex\ *) read -ra bytes <<<"${1#hex }"; tm send-keys -t player -H "${bytes[@]}" ;;
-  esac
-}
-for entry in "${cases[@]}"; do
+for entry in "${terminal_switch_keys[@]}"; do
   how=${entry%|*}
-  send "$how"
-  expected=$(song "${entry#*|}")
-  wait_picture player "$expected" 5000
-  # The switch looks at the keys again 1000 ms later: one press must not count twice.
-  sleep 1.1
-  [[ $(picture player) == "$expected" ]] || fail "$how switched more than once"
+  send_key player "$how"
+  acted_once player "$(song "${entry#*|}")" "$how"
   echo "ok: $how"
 done
 

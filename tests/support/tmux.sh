@@ -66,6 +66,30 @@ write_three_songs() {
 }
 song() { rows '' "   song $1" '' ''; }
 
+# Ctrl+Right and Ctrl+Left in each encoding that terminals send, from song 2 of
+# write_three_songs: how the key is sent | the song shown afterwards.
+terminal_switch_keys=(
+  "key C-Right|0"
+  "hex 1b 5b 31 3b 35 43|1"
+  "hex 1b 4f 63|2"
+  "hex 1b 5b 35 43|0"
+  "key C-Left|2"
+  "hex 1b 5b 31 3b 35 44|1"
+  "hex 1b 4f 64|0"
+  "hex 1b 5b 35 44|2"
+)
+
+# Sends one key of such a table to the pane of SESSION: "key NAME" as tmux names it, "hex BYTES"
+# as raw bytes, "x KEYS" through the X server (xdotool).
+send_key() {
+  local session=$1 how=$2 bytes
+  case $how in
+    key\ *) tm send-keys -t "$session" "${how#key }" ;;
+    hex\ *) read -ra bytes <<<"${how#hex }"; tm send-keys -t "$session" -H "${bytes[@]}" ;;
+    x\ *) xdotool key --delay 0 "${how#x }" ;;
+  esac
+}
+
 # Waits until the pane of SESSION shows PICTURE, then checks it still does once the watchers
 # looked again (the song switch 1000 ms later, the window hotkeys 500 ms): WHAT acted once.
 acted_once() {
