@@ -146,11 +146,18 @@ echo "presses sent: $presses in $((storm_ms / 1000)) s; song changes seen: $forw
 ((back > 0)) || fail "no song went back: did the keys reach the player? seed $seed"
 
 # --- afterwards: it still plays a song to its end and the next one, with the same counts
-sample_at_song_change "after the keys"
-after=$counts
-[[ $(tm display -p -t player '#{pane_dead}') == 0 ]] || fail "the player ended; seed $seed"
 read -r threads_before fds_before rss_before <<<"$before"
-read -r threads_after fds_after rss_after <<<"$after"
+# A pipeline thread of the song just closed may not have ended yet on a busy machine: a count
+# above the one before is taken again at the next two song changes, and only one that stays
+# up counts as grown.
+for attempt in 1 2 3; do
+  sample_at_song_change "after the keys"
+  after=$counts
+  read -r threads_after fds_after rss_after <<<"$after"
+  ((threads_after <= threads_before && fds_after <= fds_before)) && break
+  echo "threads $threads_after, descriptors $fds_after at song change $attempt after the keys"
+done
+[[ $(tm display -p -t player '#{pane_dead}') == 0 ]] || fail "the player ended; seed $seed"
 echo "threads $threads_before -> $threads_after, descriptors $fds_before -> $fds_after, RSS $rss_before -> $rss_after kB"
 ((threads_after <= threads_before)) || fail "threads grew from $threads_before to $threads_after; seed $seed"
 ((fds_after <= fds_before)) || fail "descriptors grew from $fds_before to $fds_after; seed $seed"
