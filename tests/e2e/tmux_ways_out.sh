@@ -52,12 +52,13 @@ check_given_back() {
 }
 
 # --- ends through a non-interactive sh, which leaves the terminal as the player left it
-# CASE % how the player runs % what ends it % its exit status
+# CASE % how the player runs % what ends it (keys, or SIGNAME sent to it) % its exit status
 ends=(
   "broken_pipe % { trap : INT; '$player'; echo \$? >rc; } | head -c 16 >/dev/null % C-c % 130"
   "out_of_memory % ulimit -v 1000000; '$player'; echo \$? >rc % C-c % 130"
   "long_line % '$player'; echo \$? >rc % C-c % 130"
   "second_ctrl_c % '$player'; echo \$? >rc % C-c C-c % 130"
+  "abort % '$player'; echo \$? >rc % SIGABRT % 134"
 )
 
 run_end_case() {
@@ -69,13 +70,14 @@ run_end_case() {
   pid=$(player_pid) || { note_failure "$name: no player"; return; }
   case $name in
     broken_pipe) sleep 2 ;;  # head has its 16 bytes and is gone
-    out_of_memory) wait_until 30000 shows "$session" "song a begins" || note_failure "$name: song a never showed" ;;
+    out_of_memory | abort) wait_until 30000 shows "$session" "song a begins" || note_failure "$name: song a never showed" ;;
     *) wait_until 10000 shows "$session" "xxxxxxxxxx" || note_failure "$name: the long line never showed" ;;
   esac
   running "$pid" || { note_failure "$name: the player ended by itself with status $(cat "$work/rc" 2>/dev/null)"; return; }
   sent=$(now_ms)
   for key in $keys; do
-    tm send-keys -t "$session" "$key"
+    # A signal from outside, or keys typed into the pane.
+    if [[ $key == SIG* ]]; then kill "-${key#SIG}" "$pid"; else tm send-keys -t "$session" "$key"; fi
     sleep 0.1
   done
   wait_until 10000 test -s "$work/rc" || { note_failure "$name: the player did not end"; return; }

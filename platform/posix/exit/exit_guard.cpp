@@ -6,8 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
+#include <exception>
 #include <cstddef>
 #include <cstdlib>
 #include <mutex>
@@ -18,7 +21,7 @@ namespace exit_guard {
 
 namespace {
 
-constexpr int guarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int guarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr Stage stages_in_order[] = {Stage::terminal_settings, Stage::x_window, Stage::terminal_output};
 
 struct Part {
@@ -61,12 +64,32 @@ void give_back_parts(bool with_window) {
 int wake_read = -1;
 int wake_write = -1;
 
+// Set once everything has been given back; read by the abort handler, so it must be lock-free.
+std::atomic<bool> all_given_back{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
+
 void on_signal(int signal_number) {
     const int saved_errno = errno;
     const unsigned char number = static_cast<unsigned char>(signal_number);
     const ssize_t written = write(wake_write, &number, 1);
     (void)written;
     errno = saved_errno;
+}
+
+// abort() ends the process as soon as its handler returns: so the handler wakes the waiter
+// like the other signals, then waits (at most a second, polling) until it has given back.
+void on_abort(int signal_number) {
+    on_signal(signal_number);
+    const int saved_errno = errno;
+    const timespec step{0, 10'000'000};
+    for (int waited = 0; waited < 100 && !all_given_back.load(); ++waited) nanosleep(&step, nullptr);
+    errno = saved_errno;
+}
+
+// An uncaught exception: give back first, then end as the runtime would have.
+[[noreturn]] void on_terminate() {
+    give_everything_back();
+    std::abort();
 }
 
 // The default action ends the process the way it would have ended without us (a shell
@@ -116,13 +139,14 @@ bool start_waiter() {
 void install() {
     std::atexit(give_terminal_back);
     if (!start_waiter()) return;
+    std::set_terminate(on_terminate);
     for (int signal_number : guarded_signals) {
         struct sigaction old_action {};
         if (sigaction(signal_number, nullptr, &old_action) != 0) continue;
         // An ignored signal (nohup) stays ignored; a handler someone else set stays theirs.
         if (old_action.sa_handler != SIG_DFL || (old_action.sa_flags & SA_SIGINFO) != 0) continue;
         struct sigaction action {};
-        action.sa_handler = on_signal;
+        action.sa_handler = signal_number == SIGABRT ? on_abort : on_signal;
         sigemptyset(&action.sa_mask);
         // The handler stays: a second Ctrl+C during the give-back must not end the process
         // before it. The give-back bounds its own waits (a terminal stopped by Ctrl+S).
@@ -151,7 +175,10 @@ void arm() {
 
 void give_everything_back() {
     static std::once_flag once;
-    std::call_once(once, [] { give_back_parts(true); });
+    std::call_once(once, [] {
+        give_back_parts(true);
+        all_given_back.store(true);
+    });
 }
 
 }  // namespace exit_guard

@@ -25,8 +25,9 @@ using GiveBack = void (*)();
 /// part must then make no change, since nothing would give it back.
 bool enlist(Stage stage, GiveBack give_back);
 /// Call before the first change to the terminal or its window; later calls cost nothing.
-/// From then on SIGINT, SIGTERM, SIGHUP and SIGQUIT give everything back and then end the
-/// process as the signal would have, and exit() gives back all but the window.
+/// From then on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT (abort(), an uncaught exception)
+/// give everything back and then end the process as the signal would have, and exit() gives
+/// back all but the window.
 void arm();
 /// Gives everything back now: every enlisted part, stage by stage. Runs once; a second caller
 /// waits for the first. Not for signal handlers.

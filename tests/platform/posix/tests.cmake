@@ -28,3 +28,8 @@ gtest_discover_tests(latched_keys_tests DISCOVERY_TIMEOUT 30)
 add_executable(key_sources_tests ${CMAKE_CURRENT_LIST_DIR}/key_sources_test.cpp)
 target_link_libraries(key_sources_tests PRIVATE platform_posix GTest::gtest_main)
 gtest_discover_tests(key_sources_tests DISCOVERY_TIMEOUT 30)
+
+# Giving back on an uncaught exception and on abort(), each in a child process.
+add_executable(exit_guard_tests ${CMAKE_CURRENT_LIST_DIR}/exit_guard_test.cpp)
+target_link_libraries(exit_guard_tests PRIVATE platform_posix GTest::gtest_main Threads::Threads)
+gtest_discover_tests(exit_guard_tests DISCOVERY_TIMEOUT 30)
