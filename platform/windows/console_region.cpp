@@ -155,3 +155,5 @@ void give_back() {
 }
 
 }  // namespace console_region
+
+int run_console_command(const char* command) { return console_region::resize(command); }

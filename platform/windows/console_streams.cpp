@@ -10,6 +10,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -58,4 +59,11 @@ struct Install {
 void flush_console_text() {
     std::cout.flush();
     std::cerr.flush();
+}
+
+void end_process(int code) {
+    flush_console_text();
+    std::fflush(nullptr);
+    console_region::give_back();
+    std::_Exit(code);
 }
