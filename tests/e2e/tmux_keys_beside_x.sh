@@ -23,11 +23,5 @@ start_pane player "'$player'"
 wait_picture player "$(song 2)" 15000
 
 # The terminal's encodings, then the same keys through X: each switches once.
-cases=("${terminal_switch_keys[@]}" "x ctrl+Right|0" "x ctrl+Left|2")
-for entry in "${cases[@]}"; do
-  how=${entry%|*}
-  send_key player "$how"
-  acted_once player "$(song "${entry#*|}")" "$how"
-  echo "ok: $how"
-done
+each_switches_once player "${terminal_switch_keys[@]}" "x ctrl+Right|0" "x ctrl+Left|2"
 echo "PASS"

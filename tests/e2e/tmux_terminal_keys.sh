@@ -16,12 +16,7 @@ write_three_songs
 start_pane player "trap : INT; stty -g >before; '$player'; echo \$? >rc; stty -g >after; exec sleep 60"
 wait_picture player "$(song 2)" 15000
 
-for entry in "${terminal_switch_keys[@]}"; do
-  how=${entry%|*}
-  send_key player "$how"
-  acted_once player "$(song "${entry#*|}")" "$how"
-  echo "ok: $how"
-done
+each_switches_once player "${terminal_switch_keys[@]}"
 
 # Keys that are not hotkeys: the arrows without Ctrl, Ctrl+Shift+Right, and plain text. The song
 # stays and nothing is echoed.

@@ -90,6 +90,19 @@ send_key() {
   esac
 }
 
+# Sends each key of such a table to the pane of SESSION and checks that it switched to the song
+# the table names, once.
+each_switches_once() {
+  local session=$1 entry how
+  shift
+  for entry in "$@"; do
+    how=${entry%|*}
+    send_key "$session" "$how"
+    acted_once "$session" "$(song "${entry#*|}")" "$how"
+    echo "ok: $how"
+  done
+}
+
 # Waits until the pane of SESSION shows PICTURE, then checks it still does once the watchers
 # looked again (the song switch 1000 ms later, the window hotkeys 500 ms): WHAT acted once.
 acted_once() {

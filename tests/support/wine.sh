@@ -63,3 +63,17 @@ press_in_console() {
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   press "$1"
 }
+
+# For the checks that keep every picture of a pane in $seen and list the expected lines not yet
+# shown with their own `missing`: notes a failure MESSAGE with those lines and what the pane
+# showed, and returns 1; returns 0 when every line was shown.
+note_lines_not_shown() {
+  local not_shown
+  not_shown=$(missing)
+  [ -z "$not_shown" ] && return 0
+  note_failure "$1"
+  printf '%s\n' "$not_shown" >&2
+  echo "the pane showed:" >&2
+  sort -u "$seen" | head -n 40 >&2
+  return 1
+}

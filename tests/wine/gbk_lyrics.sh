@@ -46,13 +46,7 @@ missing() {
 all_seen() { picture run >>"$seen" && [ -z "$(missing)" ]; }
 wait_until 30000 all_seen || true
 
-not_shown=$(missing)
-if [ -n "$not_shown" ]; then
-  note_failure "lyricdeck.exe did not show these GBK lines as Chinese text:"
-  printf '%s\n' "$not_shown" >&2
-  echo "the pane showed:" >&2
-  sort -u "$seen" | head -n 20 >&2
+note_lines_not_shown "lyricdeck.exe did not show these GBK lines as Chinese text:" ||
   history run | grep -v '^$' | tail -n 5 >&2
-fi
 end_with_failures
 echo "lyricdeck.exe under Wine with code page 936: $(wc -l <"$work/expected") GBK lyric lines shown in Chinese"

@@ -60,12 +60,6 @@ case $program in
 esac
 
 [ -s "$work/expected" ] || note_failure "no non-ASCII lyric lines found in $demo/Moonfall.lrc"
-not_shown=$(missing)
-if [ -n "$not_shown" ]; then
-  note_failure "$program.exe did not show these lines as they are in the file:"
-  printf '%s\n' "$not_shown" >&2
-  echo "the pane showed:" >&2
-  sort -u "$seen" | head -n 40 >&2
-fi
+note_lines_not_shown "$program.exe did not show these lines as they are in the file:" || true
 end_with_failures
 echo "$program.exe under Wine in a UTF-8 terminal: $(wc -l <"$work/expected") non-ASCII lines shown as in the file"
