@@ -31,6 +31,9 @@ chmod a+r "$work"/*
 
 # The user's tmux server, its socket in the runtime folder.
 tm() { as_user tmux -S "$runtime/tmux.sock" "$@"; }
+# foot's tmux server outlives sway and would keep the player playing.
+stop_user_tmux() { tm kill-server 2>/dev/null || true; }
+at_exit stop_user_tmux
 picture() { tm capture-pane -p -t player; }
 rows() { printf '%s\n' "$1" "$2" "$3" "$4"; }
 song() { rows '' "   song $1" '' ''; }

@@ -29,11 +29,12 @@ foreach(tmux_check lyrics_screen missing_media no_songs terminal_keys terminal_m
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_${tmux_check}.sh $<TARGET_FILE:lyricdeck>)
   set_tests_properties(e2e_tmux_${tmux_check} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
 endforeach()
-# Each way out gives the terminal back (job control, ctrl_z_fg and bg_term, is not yet in place
-# and is run by naming those cases).
+# Each way out gives the terminal back, and so does each stop; fg and bg from a shell's job control.
 add_test(NAME e2e_tmux_ways_out COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_ways_out.sh $<TARGET_FILE:lyricdeck>
-         broken_pipe out_of_memory long_line second_ctrl_c)
-set_tests_properties(e2e_tmux_ways_out PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
+         broken_pipe out_of_memory long_line second_ctrl_c abort)
+add_test(NAME e2e_tmux_job_control COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_ways_out.sh $<TARGET_FILE:lyricdeck>
+         ctrl_z_fg bg_term amp_fg)
+set_tests_properties(e2e_tmux_ways_out e2e_tmux_job_control PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
 add_test(NAME e2e_tmux_textprobe
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_textprobe.sh $<TARGET_FILE:textprobe>)
 set_tests_properties(e2e_tmux_textprobe PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")

@@ -38,9 +38,10 @@ stopped() { [[ $(state_of "$1" 2>/dev/null) == T ]]; }
 shows() { [[ $(picture "$1") == *"$2"* ]]; }
 
 # The terminal of SESSION as before the player: settings, main screen, cursor, scroll region,
-# the picture. CONTEXT names the moment in failures.
+# the picture (by default starting with "ready"; else matching the pattern SHOWN). CONTEXT
+# names the moment in failures.
 check_given_back() {
-  local session=$1 context=$2 rows
+  local session=$1 context=$2 shown=${3:-ready*} rows
   rows=$(pane "$session" '#{pane_height}')
   [[ $(stty -F "$(tty_of "$session")" -g) == "$(cat "$work/before")" ]] ||
     note_failure "$context: terminal settings differ: $(stty -F "$(tty_of "$session")" -a | tr '\n' ' ')"
@@ -48,7 +49,8 @@ check_given_back() {
   [[ $(pane "$session" '#{cursor_flag}') == 1 ]] || note_failure "$context: the cursor is hidden"
   [[ $(pane "$session" '#{scroll_region_upper} #{scroll_region_lower}') == "0 $((rows - 1))" ]] ||
     note_failure "$context: scroll region $(pane "$session" '#{scroll_region_upper}-#{scroll_region_lower}')"
-  [[ $(picture "$session") == ready* ]] || note_failure "$context: the screen shows: $(picture "$session")"
+  # shellcheck disable=SC2053 # a pattern
+  [[ $(picture "$session") == $shown ]] || note_failure "$context: the screen shows: $(picture "$session")"
 }
 
 # --- ends through a non-interactive sh, which leaves the terminal as the player left it
@@ -90,15 +92,21 @@ run_end_case() {
 }
 
 # --- job control in an interactive sh
+# An interactive sh with job control in SESSION, after the shell command SETUP, showing "ready".
+start_shell() {
+  local session=$1 setup=${2:-:}
+  list_for "$session"
+  rm -f "$work/before"
+  start_pane "$session" "PS1='' ENV= exec sh -i"
+  tm send-keys -t "$session" "clear; $setup; echo ready; stty -g >before" Enter
+  wait_until 5000 test -s "$work/before" || fail "$session: the shell did not start"
+}
+
 # Starts the player from an interactive sh in SESSION and stops it with Ctrl+Z once song a
 # shows, leaving its process id in $pid; false (a failure noted) when that does not happen.
 stop_from_shell() {
   local session=$1 pause=$2
-  list_for "$session"
-  rm -f "$work/before"
-  start_pane "$session" "PS1='' ENV= exec sh -i"
-  tm send-keys -t "$session" "clear; echo ready; stty -g >before" Enter
-  wait_until 5000 test -s "$work/before" || fail "$session: the shell did not start"
+  start_shell "$session"
   tm send-keys -t "$session" "'$player'" Enter
   wait_until 20000 shows "$session" "song a begins" || { note_failure "$session: song a never showed"; return 1; }
   pid=$(player_pid)
@@ -111,7 +119,8 @@ ctrl_z_fg() {
   local session=ctrl_z_fg pid
   stop_from_shell "$session" 1 || return 0
   sleep 0.3
-  check_given_back "$session" "$session: stopped"
+  # The shell's own lines on its own screen: the job's report under the command.
+  check_given_back "$session" "$session: stopped" "*lyricdeck*Stopped*lyricdeck*"
   sleep 3
   tm send-keys -t "$session" "fg" Enter
   wait_until 2000 in_key_mode "$session" || note_failure "$session: fg did not take the keys again"
@@ -122,11 +131,18 @@ ctrl_z_fg() {
   sleep 1.5
   shows "$session" "song a goes on" && note_failure "$session: the song went on while stopped"
   wait_until 4000 shows "$session" "song a goes on" || note_failure "$session: the song did not go on"
+  keys_then_end "$session" "$pid"
+}
+
+# After fg in SESSION: Ctrl+Right switches the song at once, and Ctrl+C ends player PID and
+# gives the terminal back, showing the shell's lines from before.
+keys_then_end() {
+  local session=$1 pid=$2
   tm send-keys -t "$session" C-Right
   wait_until 3000 shows "$session" "song b begins" || note_failure "$session: Ctrl+Right did nothing after fg"
   tm send-keys -t "$session" C-c
   wait_until 2000 none_running "$pid" || note_failure "$session: Ctrl+C did not end it"
-  check_given_back "$session" "$session: ended"
+  check_given_back "$session" "$session: ended" "*fg*"
   tm kill-session -t "$session"
   echo "done: $session"
 }
@@ -137,6 +153,7 @@ bg_term() {
   tm send-keys -t "$session" "bg" Enter
   sleep 1.5
   stopped "$pid" && note_failure "$session: stopped in the background (state $(state_of "$pid"))"
+  shell_gets_its_input "$session"
   kill -TERM "$pid"
   wait_until 1000 none_running "$pid" || note_failure "$session: SIGTERM did not end it within 1 s (state $(state_of "$pid"))"
   kill -KILL "$pid" 2>/dev/null || true
@@ -147,6 +164,33 @@ bg_term() {
   echo "done: $session"
 }
 
+# Started with & in a terminal that stops background output (tostop): it neither stops nor
+# draws nor reads until fg, which sets it up, draws the picture and takes the keys.
+amp_fg() {
+  local session=amp_fg pid
+  start_shell "$session" "stty tostop"
+  tm send-keys -t "$session" "'$player' &" Enter
+  wait_until 5000 player_pid >/dev/null || { note_failure "$session: no player"; return 0; }
+  pid=$(player_pid)
+  sleep 2
+  stopped "$pid" && note_failure "$session: stopped in the background (state $(state_of "$pid"))"
+  shell_gets_its_input "$session"
+  check_given_back "$session" "$session: in the background"
+  tm send-keys -t "$session" "fg" Enter
+  wait_until 3000 shows "$session" "song a begins" || note_failure "$session: fg did not draw: $(picture "$session")"
+  wait_until 2000 in_key_mode "$session" || note_failure "$session: fg did not take the keys"
+  keys_then_end "$session" "$pid"
+}
+
+# A command typed while the player runs in the background reaches the shell, not the player.
+shell_gets_its_input() {
+  rm -f "$work/typed"
+  tm send-keys -t "$1" "echo typed >typed" Enter
+  wait_until 2000 test -s "$work/typed" || note_failure "$1: the shell did not get its input"
+  tm send-keys -t "$1" "clear; echo ready" Enter
+  sleep 0.3
+}
+
 selected=("$@")
 for entry in "${ends[@]}"; do
   IFS='%' read -r name command keys status <<<"$entry"
@@ -155,7 +199,7 @@ for entry in "${ends[@]}"; do
     run_end_case "$name" "$command" "$keys" "$status"
   fi
 done
-for job in ctrl_z_fg bg_term; do
+for job in ctrl_z_fg bg_term amp_fg; do
   if ((${#selected[@]} == 0)) || [[ " ${selected[*]} " == *" $job "* ]]; then "$job"; fi
 done
 end_with_failures

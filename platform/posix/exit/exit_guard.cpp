@@ -17,6 +17,9 @@
 #include <system_error>
 #include <thread>
 
+#include "job_control.h"
+#include "part_table.h"
+
 namespace exit_guard {
 
 namespace {
@@ -29,33 +32,16 @@ struct Part {
     GiveBack give_back;
 };
 
-// A fixed table, not a container: parts enlist from static constructors, so it must be ready
-// before any of them runs, and it must outlive every static destructor.
-constexpr std::size_t most_parts = 8;
-std::mutex parts_mutex;
-// Guarded by parts_mutex.
-Part parts[most_parts];
-std::size_t part_count = 0;
-bool closed = false;
-
-// The parts enlisted so far, optionally closing the list to any later part; copied, so that
-// no give-back runs under the lock.
-std::size_t copy_parts(Part (&into)[most_parts], bool close) {
-    std::lock_guard<std::mutex> lock(parts_mutex);
-    closed = closed || close;
-    for (std::size_t i = 0; i < part_count; ++i) into[i] = parts[i];
-    return part_count;
-}
+PartTable<Part> parts;
 
 // Stage by stage. Giving everything back (`with_window`) also closes the list, so that no
 // part starts a change afterwards that nothing would undo.
 void give_back_parts(bool with_window) {
-    Part copy[most_parts];
-    const std::size_t count = copy_parts(copy, with_window);
+    const auto copy = parts.copy(with_window);
     for (Stage stage : stages_in_order) {
         if (stage == Stage::x_window && !with_window) continue;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (copy[i].stage == stage) copy[i].give_back();
+        for (std::size_t i = 0; i < copy.count; ++i) {
+            if (copy.parts[i].stage == stage) copy.parts[i].give_back();
         }
     }
 }
@@ -104,16 +90,41 @@ void on_abort(int signal_number) {
     _exit(128 + signal_number);
 }
 
+// Stops and continues come through the same pipe, so that they never run beside a give-back.
 void wait_for_signal() {
     unsigned char number = 0;
     for (;;) {
         const ssize_t got = read(wake_read, &number, 1);
-        if (got == 1) break;
         if (got < 0 && errno == EINTR) continue;
-        return;
+        if (got != 1) return;
+        if (number == SIGTSTP) {
+            job_control::stop();
+        } else if (number == SIGCONT) {
+            job_control::continued();
+        } else {
+            break;
+        }
     }
     give_everything_back();
     end_by(number);
+}
+
+// Whether nobody else has claimed `signal_number`: an ignored signal (nohup, a shell without
+// job control) stays ignored, and a handler someone else set stays theirs.
+bool left_to_us(int signal_number) {
+    struct sigaction old_action {};
+    if (sigaction(signal_number, nullptr, &old_action) != 0) return false;
+    return old_action.sa_handler == SIG_DFL && (old_action.sa_flags & SA_SIGINFO) == 0;
+}
+
+void handle(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // The handler stays: a second Ctrl+C during the give-back must not end the process
+    // before it. The give-back bounds its own waits (a terminal stopped by Ctrl+S).
+    action.sa_flags = SA_RESTART;
+    sigaction(signal_number, &action, nullptr);
 }
 
 // The exit() path: all but the window (see Stage::x_window).
@@ -141,31 +152,23 @@ void install() {
     if (!start_waiter()) return;
     std::set_terminate(on_terminate);
     for (int signal_number : guarded_signals) {
-        struct sigaction old_action {};
-        if (sigaction(signal_number, nullptr, &old_action) != 0) continue;
-        // An ignored signal (nohup) stays ignored; a handler someone else set stays theirs.
-        if (old_action.sa_handler != SIG_DFL || (old_action.sa_flags & SA_SIGINFO) != 0) continue;
-        struct sigaction action {};
-        action.sa_handler = signal_number == SIGABRT ? on_abort : on_signal;
-        sigemptyset(&action.sa_mask);
-        // The handler stays: a second Ctrl+C during the give-back must not end the process
-        // before it. The give-back bounds its own waits (a terminal stopped by Ctrl+S).
-        action.sa_flags = SA_RESTART;
-        sigaction(signal_number, &action, nullptr);
+        if (left_to_us(signal_number)) handle(signal_number, signal_number == SIGABRT ? on_abort : on_signal);
+    }
+    if (left_to_us(SIGTSTP)) handle(SIGTSTP, on_signal);
+    // SIGCONT continues the process whatever its handler; the handler only says when.
+    if (left_to_us(SIGCONT)) handle(SIGCONT, on_signal);
+    // In the background a read of the terminal then fails, and a write or a change of its
+    // settings goes through, rather than stopping the whole player: each part asks first
+    // whether the terminal is its own.
+    for (int signal_number : {SIGTTIN, SIGTTOU}) {
+        if (left_to_us(signal_number)) std::signal(signal_number, SIG_IGN);
     }
 }
 
 }  // namespace
 
 bool enlist(Stage stage, GiveBack give_back) {
-    std::lock_guard<std::mutex> lock(parts_mutex);
-    if (closed) return false;
-    for (std::size_t i = 0; i < part_count; ++i) {
-        if (parts[i].give_back == give_back) return true;
-    }
-    if (part_count == most_parts) return false;
-    parts[part_count++] = Part{stage, give_back};
-    return true;
+    return parts.add(Part{stage, give_back}, [](const Part& a, const Part& b) { return a.give_back == b.give_back; });
 }
 
 void arm() {
@@ -176,6 +179,7 @@ void arm() {
 void give_everything_back() {
     static std::once_flag once;
     std::call_once(once, [] {
+        job_control::close();
         give_back_parts(true);
         all_given_back.store(true);
     });

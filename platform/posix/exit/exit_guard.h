@@ -27,7 +27,8 @@ bool enlist(Stage stage, GiveBack give_back);
 /// Call before the first change to the terminal or its window; later calls cost nothing.
 /// From then on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT (abort(), an uncaught exception)
 /// give everything back and then end the process as the signal would have, and exit() gives
-/// back all but the window.
+/// back all but the window. SIGTSTP and SIGCONT go to job_control; SIGTTIN and SIGTTOU are
+/// ignored, so that the terminal never stops the player in the background.
 void arm();
 /// Gives everything back now: every enlisted part, stage by stage. Runs once; a second caller
 /// waits for the first. Not for signal handlers.

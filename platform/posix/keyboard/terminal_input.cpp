@@ -1,6 +1,8 @@
 // The terminal as a keyboard: a background reader that decodes hotkeys and swallows the rest.
 #include "terminal_input.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "exit/exit_guard.h"
+#include "exit/job_control.h"
 #include "key_decoder.h"
 #include "platform/seam.h"
 #include "time/steady_clock.h"
@@ -28,10 +31,6 @@ key_sources::Millis now_ms() { return static_cast<key_sources::Millis>(steady_cl
 // time. Static storage starts at 0 = never.
 constexpr std::uint64_t arrived_bit = std::uint64_t{1} << 32;
 std::array<std::atomic<std::uint64_t>, 256> arrivals;
-
-// Written before the reader starts; read again when the terminal is given back.
-termios saved_settings;
-std::atomic<bool> settings_changed{false};
 
 void press(int vk, key_sources::Millis at) { arrivals[static_cast<std::size_t>(vk)].store(arrived_bit | at); }
 
@@ -56,49 +55,122 @@ void mark(terminal_keys::Hotkey key) {
     press(VK_CONTROL, at);
 }
 
-// Gives the terminal back the settings it had before start().
-void restore() {
-    if (settings_changed.load()) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+// The settings the terminal had before the keys were taken: read each time they are taken,
+// since the user may change them while the player is stopped.
+std::mutex settings_mutex;
+termios saved_settings;  // guarded by settings_mutex
+std::atomic<bool> settings_changed{false};
+// Whether the reader may read the terminal now: only while the player is its foreground job.
+std::atomic<bool> keys_taken{false};
+// Wakes the reader when keys_taken changes.
+int wake_read = -1;
+int wake_write = -1;
+
+void wake_reader() {
+    const char byte = 1;
+    const ssize_t written = write(wake_write, &byte, 1);
+    (void)written;
 }
 
-// Runs for the life of the process; ends only when the terminal goes away.
+// Gives the terminal back the settings it had before the keys were taken.
+void restore() {
+    std::lock_guard<std::mutex> lock(settings_mutex);
+    if (settings_changed.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+}
+
+// Before a stop (Ctrl+Z): the shell gets its terminal as it was.
+void let_go() {
+    keys_taken.store(false);
+    wake_reader();
+    restore();
+}
+
+// At start and after every continue: the keys are taken only by the terminal's foreground job,
+// since a background one would be stopped, or would take the shell's input.
+void take_back() {
+    if (keys_taken.load() || !job_control::in_foreground(STDIN_FILENO)) return;
+    {
+        std::lock_guard<std::mutex> lock(settings_mutex);
+        if (tcgetattr(STDIN_FILENO, &saved_settings) != 0) return;
+        termios keys = saved_settings;
+        // ISIG stays, so Ctrl+C still ends the player and Ctrl+Z stops it; CR must arrive as
+        // CR to be Ctrl+M.
+        keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        keys.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
+        keys.c_cc[VMIN] = 1;
+        keys.c_cc[VTIME] = 0;
+        // Marked first: a signal arriving in between then restores settings that are still the same.
+        settings_changed.store(true);
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) {
+            settings_changed.store(false);
+            return;
+        }
+    }
+    keys_taken.store(true);
+    wake_reader();
+}
+
+// Runs for the life of the process; ends only when the terminal goes away. It reads only what
+// poll says is there, and only while the keys are taken, so it never sits in a read of a
+// terminal that has passed to the shell.
 void read_keys() {
     terminal_keys::Decoder decoder;
     unsigned char buffer[64];
     for (;;) {
+        const bool taken = keys_taken.load();
+        pollfd ready[2] = {{wake_read, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        const int answer = poll(ready, taken ? 2 : 1, -1);
+        if (answer < 0 && errno == EINTR) continue;
+        if (answer < 0) return;
+        if ((ready[0].revents & POLLIN) != 0) {
+            char drained[16];
+            const ssize_t got = read(wake_read, drained, sizeof drained);
+            (void)got;
+            continue;
+        }
+        if (!taken || !keys_taken.load()) continue;
+        if (!job_control::in_foreground(STDIN_FILENO)) {
+            // Moved to the background without a stop: wait for the next continue.
+            keys_taken.store(false);
+            continue;
+        }
         const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EIO) {
+            // A read from the background (SIGTTIN is ignored) or a terminal that hung up.
+            keys_taken.store(false);
+            continue;
+        }
         if (got <= 0) return;
         for (ssize_t i = 0; i < got; ++i) mark(decoder.feed(buffer[i]));
     }
 }
 
-void begin() {
-    // A background job that read or set the terminal would be stopped by SIGTTIN / SIGTTOU.
-    const bool take_input = isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
-                            tcgetattr(STDIN_FILENO, &saved_settings) == 0;
-    if (!take_input || !exit_guard::enlist(exit_guard::Stage::terminal_settings, restore)) return;
-    exit_guard::arm();
-
-    termios keys = saved_settings;
-    // ISIG stays, so Ctrl+C still ends the player; CR must arrive as CR to be Ctrl+M.
-    keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    keys.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
-    keys.c_cc[VMIN] = 1;
-    keys.c_cc[VTIME] = 0;
-    // Marked first: a signal arriving in between then restores settings that are still the same.
-    settings_changed.store(true);
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) {
-        settings_changed.store(false);
-        return;
-    }
+bool start_reader() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    wake_read = ends[0];
+    wake_write = ends[1];
     try {
         std::thread(read_keys).detach();
     } catch (const std::system_error&) {
-        // Without a reader the input would echo again in a terminal left without echo.
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
-        settings_changed.store(false);
+        close(ends[0]);
+        close(ends[1]);
+        return false;
     }
+    return true;
+}
+
+void begin() {
+    // Without a reader the input would echo again in a terminal left without echo. The reader's
+    // pipe exists before the steps that wake it are enlisted, which publishes it to them.
+    if (isatty(STDIN_FILENO) != 1 || !start_reader() ||
+        !exit_guard::enlist(exit_guard::Stage::terminal_settings, restore) ||
+        !job_control::enlist(job_control::Order::terminal_settings, let_go, take_back)) {
+        return;
+    }
+    exit_guard::arm();
+    take_back();
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "key_sources.h"
 
 namespace terminal_input {
-/// Starts the background reader once (only when standard input is a foreground terminal) and
-/// puts the terminal in non-canonical mode without echo; the exit guard gives back its settings.
+/// Starts the background reader once (when standard input is a terminal). While the player is
+/// the terminal's foreground job, the terminal is in non-canonical mode without echo and the
+/// reader reads it; a stop gives the settings back and a continue in the foreground takes the
+/// keys again. The exit guard gives back the settings.
 void start();
 /// When the terminal last delivered the bytes of key `vk`.
 struct Arrival {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "device_table.h"
+#include "exit/job_control.h"
 #include "gst_runtime.h"
 #include "mci_command.h"
 #include "mci_errors.h"
@@ -33,7 +34,20 @@ DeviceTable& devices() {
     return *table;
 }
 
+// While the process is stopped (Ctrl+Z) nothing plays, and the song goes on where it was.
+void hold_media() {
+    Pipeline::hold_all(true);
+    for (const auto& pipeline : devices().all()) pipeline->follow_hold();
+}
+
+void release_media() {
+    Pipeline::hold_all(false);
+    for (const auto& pipeline : devices().all()) pipeline->follow_hold();
+}
+
 MCIERROR do_open(const MciCommand& c, char*, UINT) {
+    static const bool held_on_stops = job_control::enlist(job_control::Order::media, hold_media, release_media);
+    (void)held_on_stops;
     // Checked first so a taken alias costs no preroll; the add below settles a race.
     if (devices().contains(c.alias)) {
         return mci_error::duplicate_alias;

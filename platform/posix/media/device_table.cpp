@@ -26,3 +26,11 @@ std::shared_ptr<Pipeline> DeviceTable::take(const std::string& alias) {
     pipelines_.erase(it);
     return pipeline;
 }
+
+std::vector<std::shared_ptr<Pipeline>> DeviceTable::all() {
+    std::lock_guard<std::mutex> lock(m_);
+    std::vector<std::shared_ptr<Pipeline>> open;
+    open.reserve(pipelines_.size());
+    for (const auto& entry : pipelines_) open.push_back(entry.second);
+    return open;
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "pipeline.h"
 
@@ -22,6 +23,9 @@ public:
 
     /// Removes `alias` and hands back its pipeline, or null when it was not open.
     std::shared_ptr<Pipeline> take(const std::string& alias);
+
+    /// Every open pipeline, as the table holds them now.
+    std::vector<std::shared_ptr<Pipeline>> all();
 
 private:
     std::mutex m_;

@@ -6,6 +6,7 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -33,6 +34,7 @@ struct Pipeline::State {
     bool failed = false;
     long long length_ms = -1;  // set before the pipeline is shared, never changed after
     long long last_position_ms = 0;
+    bool told_to_play = false;
 
     State(GstElement* p, GstBus* b) : playbin(p), bus(b) {}
 
@@ -122,11 +124,15 @@ struct Pipeline::State {
         return estimate;
     }
 
-    bool change_to(GstState target) {
-        std::lock_guard<std::mutex> lock(m);
-        return gst_element_set_state(playbin, target) != GST_STATE_CHANGE_FAILURE;
-    }
+    // m held.
+    bool set_state(GstState target) { return gst_element_set_state(playbin, target) != GST_STATE_CHANGE_FAILURE; }
 };
+
+namespace {
+// Set before the pipelines are gone through, and read by each under its own lock: a play()
+// that races a hold either comes first and is paused by it, or sees it.
+std::atomic<bool> all_held{false};
+}  // namespace
 
 Pipeline::Pipeline(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
@@ -174,9 +180,24 @@ OpenResult Pipeline::open(const std::string& path, std::unique_ptr<Pipeline>& ou
     return OpenResult::opened;
 }
 
-bool Pipeline::play() { return state_->change_to(GST_STATE_PLAYING); }
+bool Pipeline::play() {
+    std::lock_guard<std::mutex> lock(state_->m);
+    state_->told_to_play = true;
+    return state_->set_state(all_held.load() ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+}
 
-bool Pipeline::pause() { return state_->change_to(GST_STATE_PAUSED); }
+bool Pipeline::pause() {
+    std::lock_guard<std::mutex> lock(state_->m);
+    state_->told_to_play = false;
+    return state_->set_state(GST_STATE_PAUSED);
+}
+
+void Pipeline::hold_all(bool held) { all_held.store(held); }
+
+void Pipeline::follow_hold() {
+    std::lock_guard<std::mutex> lock(state_->m);
+    if (state_->told_to_play) state_->set_state(all_held.load() ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+}
 
 long long Pipeline::length() { return state_->length_ms; }
 

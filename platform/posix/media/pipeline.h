@@ -27,6 +27,14 @@ public:
     /// Pauses playback without waiting; false if refused.
     bool pause();
 
+    /// Holds every pipeline that plays, or will be told to play, paused until released; the
+    /// position stands still meanwhile. For the stop of the whole process (Ctrl+Z).
+    static void hold_all(bool held);
+
+    /// Brings this pipeline in line with hold_all: paused while held, playing again after
+    /// when it was told to play.
+    void follow_hold();
+
     /// The stream's length in milliseconds, as measured at open.
     long long length();
 

@@ -13,8 +13,11 @@
 #include <iostream>
 #include <mutex>
 #include <streambuf>
+#include <thread>
 
+#include "console_picture.h"
 #include "exit/exit_guard.h"
+#include "exit/job_control.h"
 #include "platform/console_text.h"
 
 namespace console_output {
@@ -30,10 +33,16 @@ constexpr std::chrono::milliseconds writer_wait{300};
 constexpr int give_back_write_ms = 500;
 
 std::atomic<bool> leaving{false};
-std::timed_mutex output_mutex;
+// While the terminal is someone else's (the player stopped by Ctrl+Z, or in the background),
+// the console's text only changes its picture, to be drawn when the terminal is ours again.
+// Set before the lock is taken, so that a long write leaves the terminal at its next piece.
+std::atomic<bool> held_back{false};
+std::mutex output_mutex;
 // Everything below is guarded by output_mutex.
 console_text::Filter filter;
+ConsolePicture picture;
 bool cursor_changed = false;
+bool cursor_visible = true;
 
 struct Console {
     bool open = false;
@@ -76,12 +85,20 @@ void write_before_deadline(int fd, const std::string& bytes) {
 }
 
 // A sequence of the layer's own; a character cut off before it can no longer be completed.
-void send(const std::string& sequence) { write_all(STDOUT_FILENO, filter.flush() + sequence); }
+void send(const std::string& sequence) {
+    const std::string cut_off = filter.flush();
+    if (console.open) picture.feed(cut_off);
+    if (!held_back.load()) write_all(STDOUT_FILENO, cut_off + sequence);
+}
 
 void write_text(int fd, const char* text, std::size_t size) {
-    std::lock_guard<std::timed_mutex> lock(output_mutex);
+    std::lock_guard<std::mutex> lock(output_mutex);
     for (std::size_t done = 0; done < size && !leaving.load(); done += piece_size) {
-        write_all(fd, filter.feed(text + done, std::min(piece_size, size - done)));
+        const std::string out = filter.feed(text + done, std::min(piece_size, size - done));
+        if (console.open) picture.feed(out);
+        // Text outside the console is the program's own stream: it goes out as any other
+        // program's would.
+        if (!console.open || !held_back.load()) write_all(fd, out);
     }
 }
 
@@ -124,19 +141,73 @@ std::string size_back() {
     return ours && changed ? resize_request(console.before.ws_row, console.before.ws_col) : "";
 }
 
+// The output lock, waited for at most `wait`. Polled with try_lock, which the thread sanitizer
+// follows (it misses the timed lock's own call).
+std::unique_lock<std::mutex> lock_within(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(output_mutex, std::defer_lock);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!lock.try_lock() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return lock;
+}
+
+// Scroll region, main screen, window size and cursor as they were (output_mutex held).
+std::string sequence_giving_back() {
+    std::string sequence;
+    if (console.open) sequence += "\x1b[r\x1b[?1049l" + size_back();
+    if (cursor_changed) sequence += "\x1b[?25h";
+    return sequence;
+}
+
+// Cleared, then scrolling kept to the console's rows; setting the region homes the cursor.
+std::string sequence_clearing(int rows) { return "\x1b[H\x1b[2J" + csi(1, rows, 'r'); }
+
 // Gives back what was changed: scroll region, main screen, cursor, window size. Text written
 // afterwards is dropped, since the process is ending.
 void give_back() {
     leaving.store(true);
     // A writer blocked on a stopped terminal keeps the lock: the give-back goes on without it,
     // since `leaving` keeps every other writer from starting and the process is ending.
-    std::unique_lock<std::timed_mutex> lock(output_mutex, writer_wait);
+    const auto lock = lock_within(writer_wait);
     static std::atomic<bool> given_back{false};
     if (given_back.exchange(true)) return;
-    std::string sequence = filter.flush();
-    if (console.open) sequence += "\x1b[r\x1b[?1049l" + size_back();
-    if (cursor_changed) sequence += "\x1b[?25h";
-    write_before_deadline(STDOUT_FILENO, sequence);
+    // Held back, the terminal has been given back already, and is perhaps the shell's now.
+    if (held_back.load()) return;
+    write_before_deadline(STDOUT_FILENO, filter.flush() + sequence_giving_back());
+}
+
+// Before a stop: the terminal goes back to the shell as it was.
+void let_go() {
+    if (held_back.exchange(true)) return;
+    // As at exit, a writer stuck on a stopped terminal does not hold up the stop for long.
+    const auto lock = lock_within(writer_wait);
+    if (leaving.load()) return;
+    write_before_deadline(STDOUT_FILENO, sequence_giving_back());
+}
+
+// After a continue, once the terminal is ours again (fg): the console set up as before and its
+// picture drawn again, with the size as it is now to give back later.
+void take_back() {
+    if (leaving.load() || !held_back.load() || !job_control::in_foreground(STDOUT_FILENO)) return;
+    std::lock_guard<std::mutex> lock(output_mutex);
+    if (leaving.load() || !held_back.load()) return;
+    std::string sequence;
+    if (console.open) {
+        console.size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &console.before) == 0;
+        sequence += resize_request(console.rows, console.columns) + "\x1b[?1049h" + sequence_clearing(console.rows) +
+                    picture.draw();
+        filter.moved_to(picture.cursor_x());
+    }
+    if (cursor_changed && !cursor_visible) sequence += "\x1b[?25l";
+    held_back.store(false);
+    write_all(STDOUT_FILENO, sequence);
+}
+
+// A player started in the background (`&`) sets up nothing until it is brought to the
+// foreground (output_mutex held).
+void hold_back_in_background() {
+    if (!job_control::in_foreground(STDOUT_FILENO)) held_back.store(true);
 }
 
 }  // namespace
@@ -145,47 +216,51 @@ void install() {
     // From the start, not from the first change: giving back also flushes a character cut off
     // at the end and drops text written after it.
     exit_guard::enlist(exit_guard::Stage::terminal_output, give_back);
+    job_control::enlist(job_control::Order::terminal_output, let_go, take_back);
     // Never destroyed: the standard streams are flushed after static objects are gone.
     if (isatty(STDOUT_FILENO) == 1) std::cout.rdbuf(new TerminalText(STDOUT_FILENO));
     if (isatty(STDERR_FILENO) == 1) std::cerr.rdbuf(new TerminalText(STDERR_FILENO));
 }
 
 void move_cursor(int x, int y) {
-    std::lock_guard<std::timed_mutex> lock(output_mutex);
+    std::lock_guard<std::mutex> lock(output_mutex);
     if (leaving.load()) return;
     if (console.open) {
         x = std::min(x, console.columns - 1);
         y = std::min(y, console.rows - 1);
     }
     send(csi(y + 1, x + 1, 'H'));
+    if (console.open) picture.move_to(x, y);
     filter.moved_to(x);
 }
 
 void show_cursor(bool visible) {
     exit_guard::arm();
-    std::lock_guard<std::timed_mutex> lock(output_mutex);
+    std::lock_guard<std::mutex> lock(output_mutex);
     if (leaving.load()) return;
+    hold_back_in_background();
     cursor_changed = true;
+    cursor_visible = visible;
     send(visible ? "\x1b[?25h" : "\x1b[?25l");
 }
 
 bool open_console(int columns, int rows) {
     if (isatty(STDOUT_FILENO) != 1) return false;
     exit_guard::arm();
-    std::lock_guard<std::timed_mutex> lock(output_mutex);
+    std::lock_guard<std::mutex> lock(output_mutex);
     if (leaving.load()) return false;
+    hold_back_in_background();
     // A terminal that keeps its size gets the console in its top-left corner.
     std::string sequence = resize_request(rows, columns);
     if (!console.open) {
         console.size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &console.before) == 0;
         sequence += "\x1b[?1049h";
-        console.open = true;
     }
+    send(sequence + sequence_clearing(rows));
+    console.open = true;
     console.columns = columns;
     console.rows = rows;
-    // Cleared, then scrolling kept to the console's rows; setting the region homes the cursor.
-    sequence += "\x1b[H\x1b[2J" + csi(1, rows, 'r');
-    send(sequence);
+    picture.reset(columns, rows);
     filter.set_columns(columns);
     filter.moved_to(0);
     return true;
