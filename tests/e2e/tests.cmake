@@ -31,7 +31,7 @@ foreach(tmux_check lyrics_screen missing_media no_songs terminal_keys terminal_m
 endforeach()
 # Each way out gives the terminal back, and so does each stop; fg and bg from a shell's job control.
 add_test(NAME e2e_tmux_ways_out COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_ways_out.sh $<TARGET_FILE:lyricdeck>
-         broken_pipe out_of_memory long_line second_ctrl_c abort)
+         broken_pipe out_of_memory long_line second_ctrl_c held_output abort)
 add_test(NAME e2e_tmux_job_control COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_ways_out.sh $<TARGET_FILE:lyricdeck>
          ctrl_z_fg bg_term amp_fg)
 set_tests_properties(e2e_tmux_ways_out e2e_tmux_job_control PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")

@@ -24,7 +24,7 @@ head -c 100000000 < <(yes '[0]x') >"$work/tiny_lines.lrc"
 list_for() {
   case $1 in
     out_of_memory) write_playlist tiny_lines.lrc b.wav a.lrc a.wav ;;
-    long_line | second_ctrl_c) write_playlist b.lrc b.wav long_line.lrc a.wav ;;
+    long_line | second_ctrl_c | held_output) write_playlist b.lrc b.wav long_line.lrc a.wav ;;
     *) write_playlist b.lrc b.wav a.lrc a.wav ;;
   esac
 }
@@ -60,6 +60,7 @@ ends=(
   "out_of_memory % ulimit -v 1000000; '$player'; echo \$? >rc % C-c % 130"
   "long_line % '$player'; echo \$? >rc % C-c % 130"
   "second_ctrl_c % '$player'; echo \$? >rc % C-c C-c % 130"
+  "held_output % '$player'; echo \$? >rc % C-s SIGTERM % 143"
   "abort % '$player'; echo \$? >rc % SIGABRT % 134"
 )
 
@@ -82,7 +83,12 @@ run_end_case() {
     if [[ $key == SIG* ]]; then kill "-${key#SIG}" "$pid"; else tm send-keys -t "$session" "$key"; fi
     sleep 0.1
   done
-  wait_until 10000 test -s "$work/rc" || { note_failure "$name: the player did not end"; return; }
+  if ! wait_until 10000 test -s "$work/rc"; then
+    if running "$pid"; then note_failure "$name: the player did not end"; else
+      note_failure "$name: the player ended, but the shell after it could not go on: $(picture "$session")"
+    fi
+    return
+  fi
   took=$(($(now_ms) - sent))
   ((took <= 1100)) || note_failure "$name: it took $took ms to end"
   [[ $(cat "$work/rc") == "$status" ]] || note_failure "$name: exit status $(cat "$work/rc"), expected $status"

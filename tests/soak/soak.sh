@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Soak: the real player plays many one-second songs on its GStreamer layer in a tmux pane (no X)
-# while its threads, open descriptors and resident memory are sampled at every song change.
-# After the first pass through the list, threads and descriptors must not grow at all and the
-# memory by less than 1 MB per 100 songs; every song must have shown its lyrics, in list order.
-# Usage: soak.sh PATH_TO_LYRICDECK [SONGS_IN_LIST [SONGS_TO_PLAY [TABLE_STEP]]]
+# Soak: the real player plays many short songs (one second unless SONG_MS says otherwise) on its
+# GStreamer layer in a tmux pane (no X) while its threads, open descriptors and resident memory
+# are sampled at every song change. After the first pass through the list, threads and
+# descriptors must not grow at all and the memory by at most 512 kB, however many songs follow
+# (a leak of 1 kB a song shows after 500); every song must have shown its lyrics, in list order.
+# Usage: soak.sh PATH_TO_LYRICDECK [SONGS_IN_LIST [SONGS_TO_PLAY [TABLE_STEP [SONG_MS]]]]
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
 list_size=${2:-20}
 to_play=${3:-50}
 step=${4:-5}
+song_ms=${5:-1000}
 # shellcheck source=../support/lib.sh
 source "$(dirname "$0")/../support/lib.sh"
 # shellcheck source=../support/tmux.sh
@@ -18,7 +20,7 @@ source "$(dirname "$0")/../support/proc.sh"
 plain_terminal
 ((to_play > list_size)) || fail "play more songs ($to_play) than the list holds ($list_size)"
 
-write_songs "$list_size" 1000 "$work"
+write_songs "$list_size" "$song_ms" "$work"
 
 # The player waits for the output log to be attached, so that no song goes unrecorded.
 start_pane player "while [ ! -e go ]; do sleep 0.05; done; exec '$player'"
@@ -40,10 +42,11 @@ while ((completed < to_play)); do
   picture=$(picture player)
   now=$(song_shown "$picture" || true)
   if [[ -n $now && $now != "$shown" ]]; then
-    sample=$(proc_sample "$pid") || fail "the player is gone after $completed songs"
+    sample=$(proc_sample "$pid") ||
+      fail "the player is gone after $completed songs (status $(tm display -p -t player '#{pane_dead_status} #{pane_dead_signal}'))"
     if [[ -z $shown ]]; then
-      ((10#$now == first)) || fail "playback began with song $now, not $first"
-      moved=1
+      # Short songs may go by before the first look; the log below checks where playback began.
+      moved=$(((10#$now - first + list_size) % list_size + 1))
     else
       moved=$(((10#$now - 10#$shown + list_size) % list_size))
     fi
@@ -73,7 +76,7 @@ done
 echo "songs played: $completed in $((elapsed / 1000)).$((elapsed % 1000 / 100)) s ($missed changes fell between two looks)"
 
 # --- each song took its time: a sink that raced through the audio would end songs early
-((elapsed >= completed * 950)) || fail "$completed one-second songs ended within $elapsed ms"
+((elapsed >= completed * song_ms * 95 / 100)) || fail "$completed songs of $song_ms ms ended within $elapsed ms"
 
 # --- every song showed its lyrics, in list order, none skipped and none repeated
 mapfile -t order < <(grep -ao 'song [0-9][0-9][0-9]' "$work/screen.log" | cut -c6- | uniq)
@@ -104,7 +107,9 @@ done
 ((end_threads <= base_threads)) || fail "$end_threads threads at the end, $base_threads after the first pass"
 ((end_fds <= base_fds)) || fail "$end_fds descriptors at the end, $base_fds after the first pass"
 after=$((completed - list_size))
-limit=$((after * 1024 / 100))
+# Flat: the allocator's own slack, not a cost per song (GStreamer's software volume once kept
+# about 4 kB a song, 8 MB over 2,000 songs).
+limit=512
 growth=$((end_rss - base_rss))
 echo "after the first pass ($list_size songs): threads $base_threads -> $end_threads, descriptors $base_fds -> $end_fds," \
   "RSS $base_rss -> $end_rss kB (growth $growth kB over $after songs, limit $limit kB)"

@@ -4,14 +4,16 @@
 
 # Prints "THREADS FDS RSS_KB" of process $1; fails when it is gone.
 proc_sample() {
-  local pid=$1 threads="" rss="" key value rest
-  [ -r "/proc/$pid/status" ] || return 1
+  local pid=$1 threads="" rss="" key value rest status
+  # Read whole in one go: read's seeking back between lines makes the kernel write the file
+  # afresh, and a value that changed length in between shifts the rest (VmRSS went missing).
+  status=$(cat "/proc/$pid/status" 2>/dev/null) || return 1
   while read -r key value rest; do
     case $key in
       Threads:) threads=$value ;;
       VmRSS:) rss=$value ;;
     esac
-  done <"/proc/$pid/status" || return 1
+  done <<<"$status"
   local entries=("/proc/$pid/fd/"*)
   [[ ${entries[0]} != *"*" ]] || return 1
   [ -n "$threads" ] && [ -n "$rss" ] || return 1
@@ -25,14 +27,16 @@ lyric_text() {
 }
 
 # Writes $1 songs sNNN.wav / sNNN.lrc of $2 ms each into folder $3, and their list3.txt.
-# Line 1 shows at 0.1 s, line 2 at 0.5 s. The audio is one silent file copied, in one process.
+# Line 1 shows at 0.1 s (at once in songs under a second, which may end before the player
+# looks again), line 2 at 0.5 s. The audio is one silent file copied, in one process.
 write_songs() {
-  local count=$1 ms=$2 dir=$3 n name wavs=()
+  local count=$1 ms=$2 dir=$3 n name wavs=() first=10
+  ((ms >= 1000)) || first=00
   write_wav "$dir/silence.wav" "$ms"
   : >"$dir/list3.txt"
   for ((n = 1; n <= count; n++)); do
     printf -v name 's%03d' "$n"
-    printf '[00:00.10]%s\n[00:00.50]%s\n' "$(lyric_text "$n" 1)" "$(lyric_text "$n" 2)" >"$dir/$name.lrc"
+    printf '[00:00.%s]%s\n[00:00.50]%s\n' "$first" "$(lyric_text "$n" 1)" "$(lyric_text "$n" 2)" >"$dir/$name.lrc"
     printf '%s\n%s\n' "$name.lrc" "$name.wav" >>"$dir/list3.txt"
     wavs+=("$dir/$name.wav")
   done

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,6 +153,17 @@ std::unique_lock<std::mutex> lock_within(std::chrono::milliseconds wait) {
     return lock;
 }
 
+// Output the user suspended with Ctrl+S would keep the give-back, and a writer holding the
+// lock, from the terminal for good, and after us the shell too (Ctrl+C and Ctrl+Z restart it
+// by themselves, kill does not). Turning IXON off restarts it; TCOON undoes only TCOOFF.
+void restart_suspended_output() {
+    termios now{};
+    if (tcgetattr(STDOUT_FILENO, &now) != 0 || (now.c_iflag & IXON) == 0) return;
+    termios without_flow_control = now;
+    without_flow_control.c_iflag &= static_cast<tcflag_t>(~IXON);
+    if (tcsetattr(STDOUT_FILENO, TCSANOW, &without_flow_control) == 0) tcsetattr(STDOUT_FILENO, TCSANOW, &now);
+}
+
 // Scroll region, main screen, window size and cursor as they were (output_mutex held).
 std::string sequence_giving_back() {
     std::string sequence;
@@ -167,6 +179,7 @@ std::string sequence_clearing(int rows) { return "\x1b[H\x1b[2J" + csi(1, rows, 
 // afterwards is dropped, since the process is ending.
 void give_back() {
     leaving.store(true);
+    if (!held_back.load()) restart_suspended_output();
     // A writer blocked on a stopped terminal keeps the lock: the give-back goes on without it,
     // since `leaving` keeps every other writer from starting and the process is ending.
     const auto lock = lock_within(writer_wait);
@@ -180,6 +193,7 @@ void give_back() {
 // Before a stop: the terminal goes back to the shell as it was.
 void let_go() {
     if (held_back.exchange(true)) return;
+    restart_suspended_output();
     // As at exit, a writer stuck on a stopped terminal does not hold up the stop for long.
     const auto lock = lock_within(writer_wait);
     if (leaving.load()) return;
