@@ -88,25 +88,30 @@ void let_go() {
 // At start and after every continue: the keys are taken only by the terminal's foreground job,
 // since a background one would be stopped, or would take the shell's input.
 void take_back() {
-    if (keys_taken.load() || !job_control::in_foreground(STDIN_FILENO)) return;
+    if (!job_control::in_foreground(STDIN_FILENO)) return;
     {
+        // Under the lock: the first start and a continue may come at once, and the second must
+        // not save the first one's key mode as the settings to give back.
         std::lock_guard<std::mutex> lock(settings_mutex);
-        if (tcgetattr(STDIN_FILENO, &saved_settings) != 0) return;
-        termios keys = saved_settings;
-        // ISIG stays, so Ctrl+C still ends the player and Ctrl+Z stops it; CR must arrive as
-        // CR to be Ctrl+M.
-        keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        keys.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
-        keys.c_cc[VMIN] = 1;
-        keys.c_cc[VTIME] = 0;
-        // Marked first: a signal arriving in between then restores settings that are still the same.
-        settings_changed.store(true);
-        if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) {
-            settings_changed.store(false);
-            return;
+        if (!settings_changed.load()) {
+            if (tcgetattr(STDIN_FILENO, &saved_settings) != 0) return;
+            termios keys = saved_settings;
+            // ISIG stays, so Ctrl+C still ends the player and Ctrl+Z stops it; CR must arrive
+            // as CR to be Ctrl+M.
+            keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+            keys.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
+            keys.c_cc[VMIN] = 1;
+            keys.c_cc[VTIME] = 0;
+            // Marked first: a signal arriving in between then restores settings that are still
+            // the same.
+            settings_changed.store(true);
+            if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) {
+                settings_changed.store(false);
+                return;
+            }
         }
+        keys_taken.store(true);
     }
-    keys_taken.store(true);
     wake_reader();
 }
 
