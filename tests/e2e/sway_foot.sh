@@ -47,11 +47,31 @@ exec foot -T lyricdeck-foot -W 45x4 -- tmux -S $runtime/tmux.sock -f /dev/null n
   "cd $work && exec $player"
 CONF
 chmod a+r "$work/sway.conf"
+# Stopped, sway leaves XWayland's lock file and socket behind; each one left makes the next
+# Xvfb of the other checks step over a dead display. Run after sway is stopped.
+remove_dead_x_displays() {
+  local lock number
+  for lock in /tmp/.X*-lock; do
+    [[ $(stat -c %U "$lock" 2>/dev/null) == "$user" ]] || continue
+    kill -0 "$(tr -d ' \n' <"$lock")" 2>/dev/null && continue
+    number=${lock#/tmp/.X}
+    number=${number%-lock}
+    rm -f "$lock" "/tmp/.X11-unix/X$number"
+  done
+}
+at_exit remove_dead_x_displays
 as_user env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
   sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
-sway_pid=$!
-stop_at_exit "$sway_pid"
+# runuser does not pass a signal on to sway, which outlived the check with its XWayland: stop
+# everything the session's user runs, which is this check's alone.
+stop_session() {
+  pkill -u "$user" 2>/dev/null || true
+  wait_until 3000 session_gone || pkill -KILL -u "$user" 2>/dev/null || true
+  wait_until 3000 session_gone || true
+}
+session_gone() { ! pgrep -u "$user" >/dev/null; }
+at_exit stop_session
 wait_until 20000 shows "$(song 2)" ||
   fail "the player's picture did not show in foot: $(picture 2>&1)"$'\n'"$(tail -n 20 "$work/sway.log")"
 pane_env=$(tm show-environment -t player 2>/dev/null || true)

@@ -9,14 +9,19 @@ xvfb_pid=""
 # a lost connection.
 # shellcheck disable=SC2120 # the screen size is optional
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   stop_at_exit "$xvfb_pid"
   wait_until 10000 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   DISPLAY=":$(head -n1 "$work/display")"
   export DISPLAY
   unset WINDOWID
+  # Xvfb names its display a moment before every client can reach it (seen when stale sockets
+  # of other servers lie in /tmp/.X11-unix), so the first client waits until one gets through.
+  wait_until 10000 xdpyinfo_answers || fail "Xvfb on $DISPLAY takes no client: $(cat "$work/xvfb.log")"
 }
+
+xdpyinfo_answers() { xdpyinfo >/dev/null 2>&1; }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
