@@ -88,6 +88,7 @@ sample_at_song_change() {
 
 sample_at_song_change "before the keys"
 before=$counts
+names_before=$(thread_names "$pid")
 
 # --- the storm: one xdotool run presses the planned keys; gaps from 3 to 300 ms (even on a
 # log scale), holds from 5 to 100 ms, and now and then two hotkeys under one Ctrl
@@ -147,19 +148,24 @@ echo "presses sent: $presses in $((storm_ms / 1000)) s; song changes seen: $forw
 
 # --- afterwards: it still plays a song to its end and the next one, with the same counts
 read -r threads_before fds_before rss_before <<<"$before"
+# GStreamer runs its streaming threads from GLib's pool, which keeps up to two idle threads
+# (each for as long as it is used again within 15 s). Before the keys one is idle; a storm can
+# leave the second, and the songs that follow keep both in use. So one thread more is the pool,
+# not growth: a leak grows by one or more at each of the storm's song changes.
+threads_allowed=$((threads_before + 1))
 # A pipeline thread of the song just closed may not have ended yet on a busy machine: a count
-# above the one before is taken again at the next two song changes, and only one that stays
-# up counts as grown.
+# above that is taken again at the next two song changes, and only one that stays up counts.
 for attempt in 1 2 3; do
   sample_at_song_change "after the keys"
   after=$counts
   read -r threads_after fds_after rss_after <<<"$after"
-  ((threads_after <= threads_before && fds_after <= fds_before)) && break
-  echo "threads $threads_after, descriptors $fds_after at song change $attempt after the keys"
+  ((threads_after <= threads_allowed && fds_after <= fds_before)) && break
+  echo "threads $threads_after ($(thread_names "$pid")), descriptors $fds_after at song change $attempt after the keys"
 done
 [[ $(tm display -p -t player '#{pane_dead}') == 0 ]] || fail "the player ended; seed $seed"
 echo "threads $threads_before -> $threads_after, descriptors $fds_before -> $fds_after, RSS $rss_before -> $rss_after kB"
-((threads_after <= threads_before)) || fail "threads grew from $threads_before to $threads_after; seed $seed"
+((threads_after <= threads_allowed)) ||
+  fail "threads grew from $threads_before ($names_before) to $threads_after ($(thread_names "$pid")); seed $seed"
 ((fds_after <= fds_before)) || fail "descriptors grew from $fds_before to $fds_after; seed $seed"
 look
 echo "PASS"

@@ -20,6 +20,9 @@ proc_sample() {
   echo "$threads ${#entries[@]} $rss"
 }
 
+# The names of process $1's threads, sorted, on one line.
+thread_names() { cat /proc/"$1"/task/*/comm 2>/dev/null | sort | tr '\n' ' '; }
+
 # The lyric text of song $1 (a number), line $2 (1 or 2): short enough for one 45-column row.
 lyric_text() {
   local words=("opens the door" "walks out slowly")
