@@ -12,14 +12,6 @@ namespace {
 constexpr char replacement[] = "\xEF\xBF\xBD";
 constexpr int tab_stop = 8;
 
-// Bytes a well-formed sequence starting with `lead` has; 0 when `lead` starts none.
-std::size_t sequence_length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 // The second byte's range depends on the lead: this rules out overlong forms, surrogates and
 // code points past U+10FFFF, which terminals would show as something else.
 bool second_byte_fits(unsigned char lead, unsigned char byte) {
@@ -32,14 +24,25 @@ bool second_byte_fits(unsigned char lead, unsigned char byte) {
     return byte >= low && byte <= high;
 }
 
-char32_t decode(const std::string& bytes) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
-    char32_t cp = bytes.size() == 2 ? (lead & 0x1Fu) : bytes.size() == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
-    for (std::size_t i = 1; i < bytes.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
-    return cp;
+}  // namespace
+
+std::size_t sequence_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
 }
 
-}  // namespace
+char32_t code_point_of(const std::string& sequence) {
+    const unsigned char lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) return lead;
+    char32_t cp = sequence.size() == 2 ? (lead & 0x1Fu) : sequence.size() == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+    for (std::size_t i = 1; i < sequence.size(); ++i) {
+        cp = (cp << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
+    }
+    return cp;
+}
 
 void Filter::set_columns(int columns) { columns_ = columns > 0 ? columns : 0; }
 
@@ -92,7 +95,7 @@ bool Filter::extend(unsigned char byte, std::string& out) {
     if (!fits) return false;
     pending_ += static_cast<char>(byte);
     if (pending_.size() < expected_) return true;
-    const char32_t cp = decode(pending_);
+    const char32_t cp = code_point_of(pending_);
     if (cp >= 0x80 && cp <= 0x9F) {
         replace(out);
     } else {

@@ -6,6 +6,12 @@
 
 namespace console_text {
 
+/// The bytes of a well-formed UTF-8 sequence that starts with `lead`: 1 for ASCII, 0 for a byte
+/// that starts none.
+std::size_t sequence_length(unsigned char lead);
+/// The code point of one complete, well-formed UTF-8 sequence, as the filter lets through.
+char32_t code_point_of(const std::string& sequence);
+
 /// Streaming filter over the bytes written as text. Control characters (C0 except tab, line
 /// feed and carriage return; DEL; C1 as UTF-8 encodes it) and malformed UTF-8 come out as
 /// U+FFFD, so text can never drive the terminal. With a console width set it also keeps the

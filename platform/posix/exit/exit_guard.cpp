@@ -3,7 +3,6 @@
 // it does the work and then ends the process by the same signal.
 #include "exit_guard.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,11 +13,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "job_control.h"
 #include "part_table.h"
+#include "wake_pipe.h"
 
 namespace exit_guard {
 
@@ -47,8 +45,7 @@ void give_back_parts(bool with_window) {
 }
 
 // Written once before the handlers are installed.
-int wake_read = -1;
-int wake_write = -1;
+wake_pipe::Ends wake;
 
 // Set once everything has been given back; read by the abort handler, so it must be lock-free.
 std::atomic<bool> all_given_back{false};
@@ -57,7 +54,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler"
 void on_signal(int signal_number) {
     const int saved_errno = errno;
     const unsigned char number = static_cast<unsigned char>(signal_number);
-    const ssize_t written = write(wake_write, &number, 1);
+    const ssize_t written = write(wake.write, &number, 1);
     (void)written;
     errno = saved_errno;
 }
@@ -94,7 +91,7 @@ void on_abort(int signal_number) {
 void wait_for_signal() {
     unsigned char number = 0;
     for (;;) {
-        const ssize_t got = read(wake_read, &number, 1);
+        const ssize_t got = read(wake.read, &number, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got != 1) return;
         if (number == SIGTSTP) {
@@ -130,26 +127,9 @@ void handle(int signal_number, void (*handler)(int)) {
 // The exit() path: all but the window (see Stage::x_window).
 void give_terminal_back() { give_back_parts(false); }
 
-bool start_waiter() {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    // A full pipe must never block a handler; one byte already says enough.
-    fcntl(ends[1], F_SETFL, O_NONBLOCK);
-    wake_read = ends[0];
-    wake_write = ends[1];
-    try {
-        std::thread(wait_for_signal).detach();
-    } catch (const std::system_error&) {
-        close(ends[0]);
-        close(ends[1]);
-        return false;
-    }
-    return true;
-}
-
 void install() {
     std::atexit(give_terminal_back);
-    if (!start_waiter()) return;
+    if (!wake_pipe::start_thread(wake, wait_for_signal)) return;
     std::set_terminate(on_terminate);
     for (int signal_number : guarded_signals) {
         if (left_to_us(signal_number)) handle(signal_number, signal_number == SIGABRT ? on_abort : on_signal);

@@ -1,7 +1,6 @@
 // The terminal as a keyboard: a background reader that decodes hotkeys and swallows the rest.
 #include "terminal_input.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,14 +8,12 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "exit/exit_guard.h"
 #include "exit/job_control.h"
+#include "exit/wake_pipe.h"
 #include "key_decoder.h"
 #include "platform/seam.h"
 #include "time/steady_clock.h"
@@ -63,12 +60,11 @@ std::atomic<bool> settings_changed{false};
 // Whether the reader may read the terminal now: only while the player is its foreground job.
 std::atomic<bool> keys_taken{false};
 // Wakes the reader when keys_taken changes.
-int wake_read = -1;
-int wake_write = -1;
+wake_pipe::Ends wake;
 
 void wake_reader() {
     const char byte = 1;
-    const ssize_t written = write(wake_write, &byte, 1);
+    const ssize_t written = write(wake.write, &byte, 1);
     (void)written;
 }
 
@@ -123,13 +119,13 @@ void read_keys() {
     unsigned char buffer[64];
     for (;;) {
         const bool taken = keys_taken.load();
-        pollfd ready[2] = {{wake_read, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        pollfd ready[2] = {{wake.read, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         const int answer = poll(ready, taken ? 2 : 1, -1);
         if (answer < 0 && errno == EINTR) continue;
         if (answer < 0) return;
         if ((ready[0].revents & POLLIN) != 0) {
             char drained[16];
-            const ssize_t got = read(wake_read, drained, sizeof drained);
+            const ssize_t got = read(wake.read, drained, sizeof drained);
             (void)got;
             continue;
         }
@@ -151,25 +147,10 @@ void read_keys() {
     }
 }
 
-bool start_reader() {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    wake_read = ends[0];
-    wake_write = ends[1];
-    try {
-        std::thread(read_keys).detach();
-    } catch (const std::system_error&) {
-        close(ends[0]);
-        close(ends[1]);
-        return false;
-    }
-    return true;
-}
-
 void begin() {
     // Without a reader the input would echo again in a terminal left without echo. The reader's
     // pipe exists before the steps that wake it are enlisted, which publishes it to them.
-    if (isatty(STDIN_FILENO) != 1 || !start_reader() ||
+    if (isatty(STDIN_FILENO) != 1 || !wake_pipe::start_thread(wake, read_keys) ||
         !exit_guard::enlist(exit_guard::Stage::terminal_settings, restore) ||
         !job_control::enlist(job_control::Order::terminal_settings, let_go, take_back)) {
         return;

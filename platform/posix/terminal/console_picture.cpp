@@ -4,28 +4,9 @@
 #include <cstddef>
 
 #include "platform/cell_width.h"
+#include "platform/console_text.h"
 
 namespace console_output {
-
-namespace {
-
-// The filter lets only well-formed UTF-8 through, so the lead byte gives the length.
-std::size_t length_of(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    return 2;
-}
-
-char32_t decode(const std::string& bytes) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
-    if (bytes.size() == 1) return lead;
-    char32_t cp = bytes.size() == 2 ? (lead & 0x1Fu) : bytes.size() == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
-    for (std::size_t i = 1; i < bytes.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
-    return cp;
-}
-
-}  // namespace
 
 void ConsolePicture::reset(int columns, int rows) {
     columns_ = std::max(columns, 1);
@@ -104,9 +85,11 @@ void ConsolePicture::feed(const std::string& filtered) {
         } else if (byte < 0x20 || byte == 0x7F) {
             ++i;
         } else {
-            const std::size_t size = std::min(length_of(byte), filtered.size() - i);
+            // The filter lets only well-formed UTF-8 through, so the lead byte gives the length.
+            const std::size_t length = std::max<std::size_t>(console_text::sequence_length(byte), 1);
+            const std::size_t size = std::min(length, filtered.size() - i);
             const std::string character = filtered.substr(i, size);
-            put(character, console_text::cell_width(decode(character)));
+            put(character, console_text::cell_width(console_text::code_point_of(character)));
             i += size;
         }
     }
