@@ -148,11 +148,7 @@ echo "presses sent: $presses in $((storm_ms / 1000)) s; song changes seen: $forw
 
 # --- afterwards: it still plays a song to its end and the next one, with the same counts
 read -r threads_before fds_before rss_before <<<"$before"
-# GStreamer runs its streaming threads from GLib's pool, which keeps up to two idle threads
-# (each for as long as it is used again within 15 s). Before the keys one is idle; a storm can
-# leave the second, and the songs that follow keep both in use. So one thread more is the pool,
-# not growth: a leak grows by one or more at each of the storm's song changes.
-threads_allowed=$((threads_before + 1))
+threads_allowed=$(threads_allowed_after "$threads_before")
 # A pipeline thread of the song just closed may not have ended yet on a busy machine: a count
 # above that is taken again at the next two song changes, and only one that stays up counts.
 for attempt in 1 2 3; do

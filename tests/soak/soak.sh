@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Soak: the real player plays many short songs (one second unless SONG_MS says otherwise) on its
 # GStreamer layer in a tmux pane (no X) while its threads, open descriptors and resident memory
-# are sampled at every song change. After the first pass through the list, threads and
-# descriptors must not grow at all and the memory by at most 512 kB, however many songs follow
-# (a leak of 1 kB a song shows after 500); every song must have shown its lyrics, in list order.
+# are sampled at every song change. After the first pass through the list, descriptors must not
+# grow at all, threads by no more than the idle one GLib's pool may keep, and the memory by at
+# most 512 kB, however many songs follow (a leak of 1 kB a song shows after 500); every song must
+# have shown its lyrics, in list order.
 # Usage: soak.sh PATH_TO_LYRICDECK [SONGS_IN_LIST [SONGS_TO_PLAY [TABLE_STEP [SONG_MS]]]]
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
@@ -98,19 +99,21 @@ if [[ -z $baseline ]]; then
 fi
 read -r base_threads base_fds base_rss <<<"$baseline"
 read -r _ end_threads end_fds end_rss <<<"${samples[-1]}"
+threads_allowed=$(threads_allowed_after "$base_threads")
 for entry in "${samples[@]}"; do
   read -r n threads fds rss <<<"$entry"
   ((n >= list_size)) || continue
-  ((threads <= base_threads)) || fail "$threads threads after $n songs, $base_threads after the first pass"
+  ((threads <= threads_allowed)) ||
+    fail "$threads threads after $n songs, $base_threads after the first pass; now: $(thread_names "$pid")"
   ((fds <= base_fds)) || fail "$fds descriptors after $n songs, $base_fds after the first pass"
 done
-((end_threads <= base_threads)) || fail "$end_threads threads at the end, $base_threads after the first pass"
 ((end_fds <= base_fds)) || fail "$end_fds descriptors at the end, $base_fds after the first pass"
 after=$((completed - list_size))
 # Flat: the allocator's own slack, not a cost per song (GStreamer's software volume once kept
 # about 4 kB a song, 8 MB over 2,000 songs).
 limit=512
 growth=$((end_rss - base_rss))
+echo "threads at the end: $(thread_names "$pid")"
 echo "after the first pass ($list_size songs): threads $base_threads -> $end_threads, descriptors $base_fds -> $end_fds," \
   "RSS $base_rss -> $end_rss kB (growth $growth kB over $after songs, limit $limit kB)"
 ((growth < limit)) || fail "RSS grew by $growth kB over $after songs (limit $limit kB)"

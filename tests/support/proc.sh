@@ -23,6 +23,13 @@ proc_sample() {
 # The names of process $1's threads, sorted, on one line.
 thread_names() { cat /proc/"$1"/task/*/comm 2>/dev/null | sort | tr '\n' ' '; }
 
+# The most threads a player that held $1 may hold later on. GStreamer runs its streaming
+# threads from GLib's pool, which keeps up to two idle threads (each for as long as it is used
+# again within 15 s). Mostly one is idle between songs; a song change that comes while the old
+# song's thread is still busy makes the second, and the songs that follow can keep both in use.
+# So one thread more is the pool, not growth: a leak grows by one at each song change.
+threads_allowed_after() { echo $(($1 + 1)); }
+
 # The lyric text of song $1 (a number), line $2 (1 or 2): short enough for one 45-column row.
 lyric_text() {
   local words=("opens the door" "walks out slowly")
