@@ -40,6 +40,20 @@ void stop_as_the_signal_would() {
     sigaction(SIGTSTP, &ours, nullptr);
 }
 
+// Each part's `step`, order by order, as the orders from `first` to `last` run. False, with
+// nothing run, once the process is giving everything back: it ends rather than stops.
+template <class OrderIterator>
+bool run_in_order(OrderIterator first, OrderIterator last, Step Part::*step) {
+    const auto copy = parts.copy(false);
+    if (copy.closed) return false;
+    for (; first != last; ++first) {
+        for (std::size_t i = 0; i < copy.count; ++i) {
+            if (copy.parts[i].order == *first) (copy.parts[i].*step)();
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool enlist(Order order, Step let_go, Step take_back) {
@@ -52,27 +66,12 @@ bool in_foreground(int fd) {
 }
 
 void stop() {
-    const auto copy = parts.copy(false);
-    // A process that is giving everything back ends rather than stops.
-    if (copy.closed) return;
-    for (Order order : let_go_order) {
-        for (std::size_t i = 0; i < copy.count; ++i) {
-            if (copy.parts[i].order == order) copy.parts[i].let_go();
-        }
-    }
+    if (!run_in_order(std::begin(let_go_order), std::end(let_go_order), &Part::let_go)) return;
     stop_as_the_signal_would();
     continued();
 }
 
-void continued() {
-    const auto copy = parts.copy(false);
-    if (copy.closed) return;
-    for (auto order = std::size(let_go_order); order-- > 0;) {
-        for (std::size_t i = 0; i < copy.count; ++i) {
-            if (copy.parts[i].order == let_go_order[order]) copy.parts[i].take_back();
-        }
-    }
-}
+void continued() { (void)run_in_order(std::rbegin(let_go_order), std::rend(let_go_order), &Part::take_back); }
 
 void close() { parts.copy(true); }
 

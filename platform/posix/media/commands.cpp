@@ -35,18 +35,14 @@ DeviceTable& devices() {
 }
 
 // While the process is stopped (Ctrl+Z) nothing plays, and the song goes on where it was.
-void hold_media() {
-    Pipeline::hold_all(true);
-    for (const auto& pipeline : devices().all()) pipeline->follow_hold();
-}
-
-void release_media() {
-    Pipeline::hold_all(false);
+void hold_media(bool held) {
+    Pipeline::hold_all(held);
     for (const auto& pipeline : devices().all()) pipeline->follow_hold();
 }
 
 MCIERROR do_open(const MciCommand& c, char*, UINT) {
-    static const bool held_on_stops = job_control::enlist(job_control::Order::media, hold_media, release_media);
+    static const bool held_on_stops =
+        job_control::enlist(job_control::Order::media, [] { hold_media(true); }, [] { hold_media(false); });
     (void)held_on_stops;
     // Checked first so a taken alias costs no preroll; the add below settles a race.
     if (devices().contains(c.alias)) {

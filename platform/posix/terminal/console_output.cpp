@@ -51,6 +51,9 @@ struct Console {
     int rows = 0;
     bool size_known = false;
     winsize before{};
+
+    // The terminal's size now, to give back later.
+    void remember_size() { size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &before) == 0; }
 } console;
 
 void write_all(int fd, const std::string& bytes) {
@@ -208,7 +211,7 @@ void take_back() {
     if (leaving.load() || !held_back.load()) return;
     std::string sequence;
     if (console.open) {
-        console.size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &console.before) == 0;
+        console.remember_size();
         sequence += resize_request(console.rows, console.columns) + "\x1b[?1049h" + sequence_clearing(console.rows) +
                     picture.draw();
         filter.moved_to(picture.cursor_x());
@@ -267,7 +270,7 @@ bool open_console(int columns, int rows) {
     // A terminal that keeps its size gets the console in its top-left corner.
     std::string sequence = resize_request(rows, columns);
     if (!console.open) {
-        console.size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &console.before) == 0;
+        console.remember_size();
         sequence += "\x1b[?1049h";
     }
     send(sequence + sequence_clearing(rows));
