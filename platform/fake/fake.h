@@ -147,6 +147,23 @@ public:
 };
 extern Keys keys;
 
+/// The desktop: what the player told it, and requests sent as MPRIS or a media key would.
+class Desktop {
+public:
+    void reset();
+    /// Whether the player started its desktop controls.
+    bool started() const;
+    /// Sends `request` to the player now, from the calling virtual thread (or a clock event).
+    void request(PlayerRequest request, long long position_ms = 0) const;
+    /// Everything published, in order.
+    std::vector<NowPlaying> published() const;
+
+    // Used by the seam functions.
+    void start(PlayerRequestSink sink);
+    void publish(const NowPlaying& now);
+};
+extern Desktop desktop;
+
 /// Console commands that the player asked to run, and the result they give.
 std::vector<std::string> commands_run();
 void set_command_result(int result);

@@ -46,6 +46,7 @@ void reset_all() {
     console.reset();
     window.reset();
     keys.reset();
+    desktop.reset();
     clear_journal();
 }
 

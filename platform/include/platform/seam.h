@@ -26,7 +26,13 @@
 //    border watchers; never under state_mutex.
 //  - GetAsyncKeyState: the three watchers (and the main thread in tests), never under the lock.
 //  - GetTickCount, SetConsoleOutputCP, end_process: any thread, no lock needed.
+//  - start_desktop_controls: the main thread, once, at start-up; publish_now_playing: the main
+//    thread, never under state_mutex. Both return at once. The sink given to the first is
+//    called from the layer's own threads, at any time after it returned.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #ifdef _WIN32
 
@@ -45,8 +51,6 @@ MCIERROR lyricdeck_mciSendStringA(LPCSTR command, LPSTR reply, UINT reply_capaci
 #define mciSendStringA lyricdeck_mciSendStringA
 
 #else
-
-#include <cstdint>
 
 using BOOL = int;
 using BYTE = std::uint8_t;
@@ -148,3 +152,33 @@ int run_console_command(const char* command);
 /// The name under which freopen reaches the console: "CON" on Windows, the controlling
 /// terminal elsewhere.
 const char* console_device_name();
+
+/// What the desktop (MPRIS, the media keys) may ask the player to do.
+enum class PlayerRequest { next, previous, pause, resume, toggle_pause, go_to };
+
+/// Where the desktop's requests go; `position_ms` counts for go_to only. Any thread; returns
+/// at once, the request queued.
+using PlayerRequestSink = void (*)(PlayerRequest request, long long position_ms);
+
+/// The song now playing, as the desktop is told of it.
+struct NowPlaying {
+    /// False while there is nothing to play (an empty list).
+    bool listed = false;
+    bool paused = false;
+    /// Counts the songs started, so the same entry played again is a new song.
+    std::uint64_t song = 0;
+    /// The media device's alias, for position queries.
+    std::string alias;
+    /// The media path as the list names it.
+    std::string media_path;
+    long long length_ms = 0;
+    /// The lyric lines as LRC text, time tags included, in the order they are shown.
+    std::string lyrics;
+};
+
+/// Starts the layer's desktop controls (Linux: MPRIS on the session bus; Windows: the media
+/// keys), which send what they are asked to `sink`. Without a desktop nothing happens.
+void start_desktop_controls(PlayerRequestSink sink);
+
+/// Tells the desktop what plays now: at each song start, pause and resume.
+void publish_now_playing(const NowPlaying& now);
