@@ -18,6 +18,3 @@ void keep_own_console_open();
 
 /// The list as this system's player reads it: separator and line end.
 ListStyle system_list_style();
-
-/// Whether this system's file names ignore the case of ASCII letters.
-bool names_fold_case();

@@ -8,6 +8,5 @@ void prepare_console() {}
 // A terminal stays after the program.
 void keep_own_console_open() {}
 
-ListStyle system_list_style() { return {'/', "\n"}; }
-
-bool names_fold_case() { return false; }
+// The player's media command holds the name between double quotes.
+ListStyle system_list_style() { return {'/', "\n", "\""}; }

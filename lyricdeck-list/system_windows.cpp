@@ -42,6 +42,5 @@ void keep_own_console_open() {
     (void)std::getchar();
 }
 
-ListStyle system_list_style() { return {'\\', "\r\n"}; }
-
-bool names_fold_case() { return true; }
+// Windows names cannot hold a double quote.
+ListStyle system_list_style() { return {'\\', "\r\n", ""}; }

@@ -1,12 +1,16 @@
 #include "folder_scan.h"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <system_error>
 
+#include "audio_signature.h"
+#include "file_system.h"
 #include "list_text.h"
 #include "natural_order.h"
+#include "shown_text.h"
 #include "song_names.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +31,7 @@ std::optional<std::string> utf8_name(const fs::path& path) {
 // A folder below the top as the list would write it; "." for the top itself.
 std::string shown_folder(const std::vector<std::string>& folder) {
     if (folder.empty()) return ".";
-    return relative_path({folder.begin(), folder.end() - 1}, folder.back(), separator);
+    return shown_text(relative_path({folder.begin(), folder.end() - 1}, folder.back(), separator));
 }
 
 struct Pending {
@@ -45,14 +49,33 @@ std::string top_folder_problem(const fs::path& top) {
     return {};
 }
 
+enum class Content { audio, empty, not_audio, unreadable };
+
+// Only the first bytes: a library's songs are many and large.
+Content content_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Content::unreadable;
+    char head[audio_signature_size];
+    in.read(head, sizeof head);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) return in.bad() ? Content::unreadable : Content::empty;
+    return starts_like_audio({head, got}) ? Content::audio : Content::not_audio;
+}
+
 }  // namespace
+
+bool is_system_folder_name(const std::string& name) {
+    return name.rfind(".Trash", 0) == 0 || equal_folded(name, "$RECYCLE.BIN") ||
+           equal_folded(name, "System Volume Information");
+}
 
 FolderScan scan_folder(const fs::path& top) {
     FolderScan scan;
     scan.error = top_folder_problem(top);
     if (!scan.error.empty()) return scan;
 
-    std::set<fs::path> read_already;
+    const std::vector<FolderId> never_entered = system_folder_ids();
+    std::set<FolderId> read_already;
     std::vector<Pending> pending{{top, {}}};
     while (!pending.empty()) {
         const Pending here = std::move(pending.back());
@@ -65,13 +88,17 @@ FolderScan scan_folder(const fs::path& top) {
                 scan.warnings.push_back("skipped folder " + shown_folder(here.folder) + ": " + ec.message());
             }
         };
+        // The folder's own identity, not its resolved path: resolving costs a look-up per part
+        // of the path, for every folder of a deep tree.
         std::error_code ec;
-        const fs::path real = fs::canonical(here.path, ec);
-        if (ec) {
+        const std::optional<FolderId> id = folder_id(here.path, ec);
+        if (!id) {
             problem(ec);
+            if (is_top) return scan;
             continue;
         }
-        if (!read_already.insert(real).second) continue;
+        if (!is_top && std::find(never_entered.begin(), never_entered.end(), *id) != never_entered.end()) continue;
+        if (!read_already.insert(*id).second) continue;
 
         fs::directory_iterator it(here.path, ec);
         if (ec) {
@@ -91,10 +118,37 @@ FolderScan scan_folder(const fs::path& top) {
                 continue;
             }
             if (is_folder) {
+                if (is_system_folder_name(*name) || is_hidden_folder(it->path(), *name)) {
+                    ++scan.skipped.hidden_folders;
+                    continue;
+                }
                 below.push_back({it->path(), here.folder});
                 below.back().folder.push_back(*name);
-            } else if (is_media_name(*name) || is_lyrics_name(*name)) {
+                continue;
+            }
+            if (is_lyrics_name(*name)) {
                 scan.files.push_back({here.folder, *name});
+                continue;
+            }
+            if (!is_media_name(*name)) continue;
+            if (name->rfind("._", 0) == 0) {
+                ++scan.skipped.apple_double;
+                continue;
+            }
+            switch (content_of(it->path())) {
+                case Content::audio:
+                    scan.files.push_back({here.folder, *name});
+                    break;
+                case Content::empty:
+                    ++scan.skipped.empty_files;
+                    break;
+                case Content::not_audio:
+                    ++scan.skipped.not_audio;
+                    break;
+                case Content::unreadable:
+                    scan.warnings.push_back("skipped " + shown_text(relative_path(here.folder, *name, separator)) +
+                                            ": it cannot be read");
+                    break;
             }
         }
         if (ec) problem(ec);

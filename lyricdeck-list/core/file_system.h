@@ -1,0 +1,26 @@
+// What the scan asks of each system's file system: which folder is which, and which are hidden.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+/// One folder, however it is reached: device and file number (Linux), volume and file index
+/// (Windows).
+using FolderId = std::pair<std::uint64_t, std::uint64_t>;
+
+/// The identity of the folder at `path` (links followed); none, with the reason in `ec`, when
+/// it cannot be told.
+std::optional<FolderId> folder_id(const std::filesystem::path& path, std::error_code& ec);
+
+/// The folders never entered: the system's virtual file systems (Linux: /proc, /sys, /dev,
+/// /run), which links such as one to "/" would otherwise lead into.
+std::vector<FolderId> system_folder_ids();
+
+/// Whether the sub-folder `name` at `path` is hidden: Linux, a name starting with a dot;
+/// Windows, the hidden attribute.
+bool is_hidden_folder(const std::filesystem::path& path, std::string_view name);

@@ -1,0 +1,27 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "file_system.h"
+
+namespace fs = std::filesystem;
+
+std::optional<FolderId> folder_id(const fs::path& path, std::error_code& ec) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        ec.assign(errno, std::generic_category());
+        return std::nullopt;
+    }
+    return FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::vector<FolderId> system_folder_ids() {
+    std::vector<FolderId> ids;
+    for (const char* folder : {"/proc", "/sys", "/dev", "/run"}) {
+        std::error_code ignored;
+        if (const std::optional<FolderId> id = folder_id(folder, ignored)) ids.push_back(*id);
+    }
+    return ids;
+}
+
+bool is_hidden_folder(const fs::path&, std::string_view name) { return !name.empty() && name[0] == '.'; }
