@@ -24,15 +24,21 @@ std::string detect_encoding(std::string_view bytes) {
     return uchardet_get_charset(detector.get());
 }
 
-// Converts all of `bytes`; a byte that does not decode becomes one replacement character.
+// Converts all of `bytes`; a byte that does not decode becomes one replacement character. The
+// output grows by doubling only, never per bad byte, so the cost stays linear in the bytes
+// however many of them are bad.
 bool convert(const std::string& encoding, std::string_view bytes, std::string& out) {
     const iconv_t cd = iconv_open("UTF-8", encoding.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::string converted;
-    converted.resize(bytes.size() * 2 + 16);
+    std::string converted(bytes.size() * 2 + 16, '\0');
+    std::size_t used = 0;
+    const auto make_room = [&](std::size_t n) {
+        if (converted.size() - used < n) converted.resize(std::max(converted.size() * 2, used + n));
+    };
+    std::string replacement;
+    append_utf8(replacement_character, replacement);
     char* in = const_cast<char*>(bytes.data());
     std::size_t in_left = bytes.size();
-    std::size_t used = 0;
     for (;;) {
         char* to = converted.data() + used;
         std::size_t room = converted.size() - used;
@@ -47,10 +53,9 @@ bool convert(const std::string& encoding, std::string_view bytes, std::string& o
             converted.resize(converted.size() * 2);
         } else if (error == EILSEQ || error == EINVAL) {
             // A bad sequence is skipped a byte at a time, a cut one at the end as a whole.
-            converted.resize(used);
-            append_utf8(replacement_character, converted);
-            used = converted.size();
-            converted.resize(std::max(converted.size() * 2, used + 16));
+            make_room(replacement.size());
+            converted.replace(used, replacement.size(), replacement);
+            used += replacement.size();
             const std::size_t skip = error == EILSEQ ? 1 : in_left;
             in += skip;
             in_left -= skip;
