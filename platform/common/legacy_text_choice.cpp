@@ -120,10 +120,13 @@ bool is_upper(char32_t cp) {
 
 // Punctuation that lyrics in these scripts use: quotes, dashes, the ellipsis, the euro.
 bool common_sign(char32_t cp) {
-    constexpr char32_t signs[] = {0xA0, 0xAB, 0xBB, 0xB0, 0xB7, 0x2013, 0x2014, 0x2018, 0x2019, 0x201A,
-                                  0x201C, 0x201D, 0x201E, 0x2026, 0x20AC, 0x2039, 0x203A, 0x2022, 0x2116};
+    constexpr char32_t signs[] = {0xA0, 0xAB, 0xBB, 0xB0, 0x2013, 0x2014, 0x2018,
+                                  0x2019, 0x201C, 0x201D, 0x201E, 0x2026, 0x20AC};
     return std::find(std::begin(signs), std::end(signs), cp) != std::end(signs);
 }
+
+// Dashes stand between words, not inside them.
+bool is_dash(char32_t cp) { return cp == 0x2013 || cp == 0x2014; }
 
 // Letters of the encoding's script, in words that hold one script and a sane use of case; in
 // western text an accented letter stands beside an unaccented one.
@@ -140,7 +143,9 @@ double alphabet_plausibility(LegacyEncoding::Kind kind, std::string_view utf8, s
         if (cp < 0x80) continue;
         ++characters;
         if (script == Script::none) {
-            total += common_sign(cp) ? neutral : misplaced;
+            const bool inside_word = i > 0 && i + 1 < text.size() && script_of(text[i - 1]) != Script::none &&
+                                     script_of(text[i + 1]) != Script::none;
+            total += common_sign(cp) && !(is_dash(cp) && inside_word) ? neutral : misplaced;
             continue;
         }
         if (script != expected) {
