@@ -45,7 +45,7 @@ int run(const std::vector<std::string>& args) {
         print_usage(std::cerr);
         return misused;
     }
-    const fs::path folder = fs::u8path(args.empty() ? "." : args[0]);
+    const fs::path folder = folder_path(args.empty() ? "." : args[0]);
     // The folder as typed may hold control characters too.
     const std::string folder_text = shown_text(args.empty() ? "." : args[0]);
 
@@ -64,7 +64,7 @@ int run(const std::vector<std::string>& args) {
     order_songs(songs);
 
     const ListWrite written = write_list_file(folder, list_text(songs, style));
-    const std::string list_path = (folder / list_file_name).u8string();
+    const std::string list_path = (fs::u8path(args.empty() ? "." : args[0]) / list_file_name).u8string();
     if (!written.error.empty()) return fail("cannot write " + shown_text(list_path) + ": " + written.error);
     std::cout << summary_text(songs, style.separator, {list_path, written.unchanged, written.backup},
                               left_out_counts(scan.skipped, dropped.size()))

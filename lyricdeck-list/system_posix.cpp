@@ -2,6 +2,8 @@
 
 std::vector<std::string> utf8_arguments(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
 
+std::filesystem::path folder_path(const std::string& utf8) { return std::filesystem::u8path(utf8); }
+
 // Terminals take the bytes as they are.
 void prepare_console() {}
 

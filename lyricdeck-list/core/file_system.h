@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -16,6 +17,18 @@ using FolderId = std::pair<std::uint64_t, std::uint64_t>;
 /// The identity of the folder at `path` (links followed); none, with the reason in `ec`, when
 /// it cannot be told.
 std::optional<FolderId> folder_id(const std::filesystem::path& path, std::error_code& ec);
+
+/// One sub-folder or regular file of a folder (links followed): where it is and its name in
+/// UTF-8 (none for a Windows name that is not valid UTF-16).
+struct FolderEntry {
+    std::filesystem::path path;
+    std::optional<std::string> name;
+    bool is_folder;
+};
+
+/// The sub-folders and regular files of `folder`, in no order; with the reason in `ec` when it
+/// could not be read (entries may hold what was read before the failure).
+std::vector<FolderEntry> read_folder(const std::filesystem::path& folder, std::error_code& ec);
 
 /// The folders never entered: the system's virtual file systems (Linux: /proc, /sys, /dev,
 /// /run), which links such as one to "/" would otherwise lead into.

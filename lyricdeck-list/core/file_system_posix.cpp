@@ -15,6 +15,18 @@ std::optional<FolderId> folder_id(const fs::path& path, std::error_code& ec) {
     return FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+std::vector<FolderEntry> read_folder(const fs::path& folder, std::error_code& ec) {
+    std::vector<FolderEntry> entries;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code type_ec;
+        const bool is_folder = it->is_directory(type_ec);
+        if (!is_folder && !it->is_regular_file(type_ec)) continue;
+        entries.push_back({it->path(), it->path().filename().string(), is_folder});
+    }
+    return entries;
+}
+
 std::vector<FolderId> system_folder_ids() {
     std::vector<FolderId> ids;
     for (const char* folder : {"/proc", "/sys", "/dev", "/run"}) {

@@ -21,6 +21,43 @@ std::optional<FolderId> folder_id(const fs::path& path, std::error_code& ec) {
                     static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }
 
+namespace {
+
+// The UTF-8 form of a name; none when it holds a lone surrogate.
+std::optional<std::string> utf8_name(const wchar_t* name) {
+    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::nullopt;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name, -1, text.data(), size, nullptr, nullptr);
+    text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// The system's own calls: the C runtime's folder reading stops at 260 characters, long form or
+// not.
+std::vector<FolderEntry> read_folder(const fs::path& folder, std::error_code& ec) {
+    std::vector<FolderEntry> entries;
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                      FIND_FIRST_EX_LARGE_FETCH);
+    if (h == INVALID_HANDLE_VALUE) {
+        ec.assign(static_cast<int>(GetLastError()), std::system_category());
+        return entries;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) continue;
+        entries.push_back({folder / found.cFileName, utf8_name(found.cFileName),
+                           (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(h, &found) != 0);
+    if (GetLastError() != ERROR_NO_MORE_FILES) ec.assign(static_cast<int>(GetLastError()), std::system_category());
+    FindClose(h);
+    return entries;
+}
+
 // Windows keeps its virtual folders out of the file system.
 std::vector<FolderId> system_folder_ids() { return {}; }
 

@@ -19,15 +19,6 @@ namespace {
 
 constexpr char separator = static_cast<char>(fs::path::preferred_separator);
 
-// The name in UTF-8; none for a Windows name that is not valid UTF-16.
-std::optional<std::string> utf8_name(const fs::path& path) {
-    try {
-        return path.filename().u8string();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 // A folder below the top as the list would write it; "." for the top itself.
 std::string shown_folder(const std::vector<std::string>& folder) {
     if (folder.empty()) return ".";
@@ -100,29 +91,25 @@ FolderScan scan_folder(const fs::path& top) {
         if (!is_top && std::find(never_entered.begin(), never_entered.end(), *id) != never_entered.end()) continue;
         if (!read_already.insert(*id).second) continue;
 
-        fs::directory_iterator it(here.path, ec);
-        if (ec) {
+        const std::vector<FolderEntry> entries = read_folder(here.path, ec);
+        if (ec && entries.empty()) {
             problem(ec);
             if (is_top) return scan;
             continue;
         }
         std::vector<Pending> below;
-        for (; it != fs::directory_iterator(); it.increment(ec)) {
-            std::error_code type_ec;
-            const bool is_folder = it->is_directory(type_ec);
-            const bool is_file = !is_folder && it->is_regular_file(type_ec);
-            if (!is_folder && !is_file) continue;
-            const std::optional<std::string> name = utf8_name(it->path());
+        for (const FolderEntry& entry : entries) {
+            const std::optional<std::string>& name = entry.name;
             if (!name) {
                 scan.warnings.push_back("skipped a name in " + shown_folder(here.folder) + " that is not valid Unicode");
                 continue;
             }
-            if (is_folder) {
-                if (is_system_folder_name(*name) || is_hidden_folder(it->path(), *name)) {
+            if (entry.is_folder) {
+                if (is_system_folder_name(*name) || is_hidden_folder(entry.path, *name)) {
                     ++scan.skipped.hidden_folders;
                     continue;
                 }
-                below.push_back({it->path(), here.folder});
+                below.push_back({entry.path, here.folder});
                 below.back().folder.push_back(*name);
                 continue;
             }
@@ -135,7 +122,7 @@ FolderScan scan_folder(const fs::path& top) {
                 ++scan.skipped.apple_double;
                 continue;
             }
-            switch (content_of(it->path())) {
+            switch (content_of(entry.path)) {
                 case Content::audio:
                     scan.files.push_back({here.folder, *name});
                     break;
