@@ -30,6 +30,9 @@ struct FolderEntry {
 /// could not be read (entries may hold what was read before the failure).
 std::vector<FolderEntry> read_folder(const std::filesystem::path& folder, std::error_code& ec);
 
+/// The first `size` bytes of `file` (fewer when it is shorter); none when it cannot be read.
+std::optional<std::string> read_start(const std::filesystem::path& file, std::size_t size);
+
 /// The folders never entered: the system's virtual file systems (Linux: /proc, /sys, /dev,
 /// /run), which links such as one to "/" would otherwise lead into.
 std::vector<FolderId> system_folder_ids();

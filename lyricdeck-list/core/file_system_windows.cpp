@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <fstream>
+
 #include "file_system.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +58,16 @@ std::vector<FolderEntry> read_folder(const fs::path& folder, std::error_code& ec
     if (GetLastError() != ERROR_NO_MORE_FILES) ec.assign(static_cast<int>(GetLastError()), std::system_category());
     FindClose(h);
     return entries;
+}
+
+std::optional<std::string> read_start(const fs::path& file, std::size_t size) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string start(size, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(size));
+    if (in.bad()) return std::nullopt;
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return start;
 }
 
 // Windows keeps its virtual folders out of the file system.

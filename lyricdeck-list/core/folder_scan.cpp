@@ -1,7 +1,6 @@
 #include "folder_scan.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -44,13 +43,10 @@ enum class Content { audio, empty, not_audio, unreadable };
 
 // Only the first bytes: a library's songs are many and large.
 Content content_of(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Content::unreadable;
-    char head[audio_signature_size];
-    in.read(head, sizeof head);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0) return in.bad() ? Content::unreadable : Content::empty;
-    return starts_like_audio({head, got}) ? Content::audio : Content::not_audio;
+    const std::optional<std::string> head = read_start(file, audio_signature_size);
+    if (!head) return Content::unreadable;
+    if (head->empty()) return Content::empty;
+    return starts_like_audio(*head) ? Content::audio : Content::not_audio;
 }
 
 }  // namespace
