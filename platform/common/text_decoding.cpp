@@ -2,6 +2,7 @@
 #include "platform/text_decoding.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "legacy_text.h"
 #include "utf8.h"
@@ -41,8 +42,12 @@ std::string utf16_text(std::string_view bytes, bool big_endian) {
 // no zero bytes at all, or only a stray few.
 bool plainly_utf16(std::string_view bytes, bool& big_endian) {
     constexpr std::size_t fewest_units = 2;
-    const std::size_t units = bytes.size() / 2;
-    if (units < fewest_units || bytes.size() % 2 != 0) return false;
+    // Enough to tell; text of any size is told by its start.
+    constexpr std::size_t sample = 1 << 16;
+    if (bytes.size() < fewest_units * 2 || bytes.size() % 2 != 0) return false;
+    // Most files are UTF-8 and hold no zero byte: one fast search tells them.
+    if (std::memchr(bytes.data(), '\0', std::min(bytes.size(), sample)) == nullptr) return false;
+    const std::size_t units = std::min(bytes.size(), sample) / 2;
     std::size_t zeros[2] = {0, 0};
     for (std::size_t i = 0; i < units * 2; ++i) {
         if (bytes[i] == '\0') ++zeros[i % 2];
