@@ -21,6 +21,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
   endforeach()
   add_test(NAME wine_lyricdeck_console_window_takes_window_calls_and_hotkeys
     COMMAND bash ${wine_scripts}/console_window.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  add_test(NAME wine_lyricdeck_media_keys_switch_and_pause
+    COMMAND bash ${wine_scripts}/media_keys.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_device_paths_as_lyrics_do_not_block
     COMMAND bash ${wine_scripts}/device_paths.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   foreach(console tmux wineconsole)
@@ -46,6 +48,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_textprobe_shows_non_ascii_lyrics_in_utf8_terminal
     wine_lyricdeck_shows_non_ascii_lyrics_in_utf8_terminal
     wine_lyricdeck_console_window_takes_window_calls_and_hotkeys
+    wine_lyricdeck_media_keys_switch_and_pause
     wine_lyricdeck_device_paths_as_lyrics_do_not_block
     wine_lyricdeck_tmux_console_of_fixed_size_shows_the_45x4_picture
     wine_lyricdeck_wineconsole_console_of_fixed_size_shows_the_45x4_picture
