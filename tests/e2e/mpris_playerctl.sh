@@ -66,6 +66,13 @@ pc position 5.5 >/dev/null
 wait_picture p "$(rows '' '   song 2' '   song 2 at five' '')" 2000
 pc position 1 >/dev/null
 wait_picture p "$(rows '' '   song 2' '' '')" 2000
+# Seek by an offset: 4 s on from about 1 s shows the line at five; past the end is the next song.
+pc position 4.5+ >/dev/null
+wait_picture p "$(rows '' '   song 2' '   song 2 at five' '')" 2000
+pc position 60+ >/dev/null
+wait_until 3000 holds "$pid" s0 || note_failure "a seek past the end did not go on to s0: $(song_open "$pid")"
+pc previous >/dev/null
+wait_until 3000 holds "$pid" s2 || note_failure "previous after the seek: $(song_open "$pid")"
 
 # Pause holds the position and the screen.
 pc pause >/dev/null
