@@ -107,12 +107,14 @@ settings_running() {
 }
 
 # The process id of the window that has the focus, asked of kwin by a script of its own.
-scripts=0
+# Each script needs a name of its own; callers run this in a subshell, so no counter lasts.
 focus_pid() {
-  local mark="lyricdeck focus $((++scripts)):"
-  printf 'print("%s " + (workspace.activeClient ? workspace.activeClient.pid : 0));\n' "$mark" >"$work/focus$scripts.js"
+  local name mark
+  name=focus_$(now_ms)_$BASHPID
+  mark="lyricdeck $name:"
+  printf 'print("%s " + (workspace.activeClient ? workspace.activeClient.pid : 0));\n' "$mark" >"$work/$name.js"
   gdbus call --session --dest org.kde.KWin --object-path /Scripting --method org.kde.kwin.Scripting.loadScript \
-    "$work/focus$scripts.js" "lyricdeck_focus$scripts" >/dev/null
+    "$work/$name.js" "$name" >/dev/null
   gdbus call --session --dest org.kde.KWin --object-path /Scripting --method org.kde.kwin.Scripting.start >/dev/null
   wait_until 5000 grep -aq "$mark" "$work/kwin.log" || return 1
   grep -a "$mark" "$work/kwin.log" | tail -n1 | sed 's/.*: //'
