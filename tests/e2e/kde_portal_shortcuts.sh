@@ -70,10 +70,27 @@ wait_until 10000 bus_has org.freedesktop.impl.portal.desktop.kde ||
 stop_at_exit $!
 wait_until 10000 bus_has org.freedesktop.portal.Desktop || fail "xdg-desktop-portal did not start: $(cat "$work/portal.log")"
 
+# One line for each answer of the portal: the request's token, the response code and each
+# shortcut the answer lists with its trigger (the answers as dbus-monitor prints them).
+answers() {
+  awk '
+    /member=Response/ {
+      if (line != "") print line
+      token = $0; sub(/.*\/request\/[^\/]*\//, "", token); sub(/;.*/, "", token)
+      line = token ":"; next
+    }
+    /^   uint32 / { line = line " response " $2; next }
+    /struct \{/ { id_next = 1; next }
+    id_next && /string "/ { v = $0; sub(/^[^"]*"/, "", v); sub(/"$/, "", v); line = line " " v; id_next = 0; next }
+    /string "trigger_description"/ { trigger_next = 1; next }
+    trigger_next && /string "/ { v = $0; sub(/^[^"]*string "/, "", v); sub(/"$/, "", v); line = line "=" v; trigger_next = 0; next }
+    END { if (line != "") print line }
+  ' "$work/responses.log"
+}
+
 what_the_backend_said() {
-  printf '\n--- responses to the portal requests:\n%s\n--- the KDE backend:\n%s\n--- links opened:\n%s\n' \
-    "$(grep -A12 'member=Response' "$work/responses.log")" "$(cat "$work/kde-backend.log")" \
-    "$(cat "$work/opened.log" 2>/dev/null)"
+  printf '\n--- the portal answered:\n%s\n--- the KDE backend:\n%s\n--- links opened:\n%s\n' \
+    "$(answers)" "$(cat "$work/kde-backend.log")" "$(cat "$work/opened.log" 2>/dev/null)"
 }
 
 # The key codes kglobalaccel stores (Qt's: Ctrl 0x04000000 with Right 0x01000014, Left 0x01000012).
@@ -97,6 +114,13 @@ song_held() {
   return 0
 }
 holds() { [[ $(song_held "$1") == "$2" ]]; }
+
+# True once the portal answered $1 sessions of the player (its token is lyricdeck_session). From
+# that answer on the player hears activations; kglobalaccel lists the keys it keeps from an
+# earlier start before that.
+sessions_answered() {
+  (($(grep -c '/lyricdeck_session; interface=org.freedesktop.portal.Request; member=Response' "$work/responses.log") >= $1))
+}
 
 # A System Settings process of this session (another session's on the machine is not ours).
 ours() { tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$runtime"; }
@@ -130,7 +154,9 @@ stop_settings() {
 }
 at_exit stop_settings
 
+starts=0
 for start in first second; do
+  starts=$((starts + 1))
   konsole --separate --workdir "$work" -e "$player" >"$work/konsole-$start.log" 2>&1 &
   terminal=$!
   stop_at_exit "$terminal"
@@ -145,6 +171,7 @@ for start in first second; do
       "$(shortcut_infos || echo 'no such component')"
   fi
 
+  wait_until 10000 sessions_answered "$starts" || note_failure "$start start: the portal did not answer the player's session"
   gdbus call --session --dest org.kde.kglobalaccel --object-path /component/lyricdeck \
     --method org.kde.kglobalaccel.Component.invokeShortcut next >/dev/null 2>&1 || true
   if wait_until 5000 holds "$pid" s0.wav; then
