@@ -204,11 +204,11 @@ void answered(Client& client, guint32 response, GVariant* results) {
             }
             break;
         case Stage::binding:
-            // What is still missing now (a refused dialog, a desktop that binds elsewhere) is
-            // not asked for again until the next start.
+            // What is still missing now (a refused dialog, a desktop that binds in its own
+            // settings) is not asked for again until the next start. Activations stay heard:
+            // the user may bind a key there later, for this session.
             if (response == 0) add_listed(results, client.bound);
             client.stage = Stage::settled;
-            if (client.bound.empty()) give_up(client);
             break;
         case Stage::settled:
             break;
