@@ -3,6 +3,7 @@
 # with a stand-in desktop behind it. The player asks for its four shortcuts with the triggers
 # it prefers, and an activation of "next" switches the song once. The user declines one of
 # them: started again, the player asks for that one alone, the others being listed as bound.
+# Activated from any other peer than the portal changes nothing.
 # With a bus that has no such portal, and with no bus at all, the player starts and plays as
 # before.
 # Usage: portal_shortcuts.sh PATH_TO_LYRICDECK PATH_TO_FAKE_SHORTCUTS_PORTAL
@@ -114,4 +115,19 @@ echo "ok: started again, only the declined shortcut is asked for"
 echo "activate next" >&3
 acted_once player "$(song 0)" "activation of next after the second start"
 echo "ok: activate next after the second start"
+
+# --- Activated from a peer that is not the portal, for the player's session: sent to all, and
+# sent to the player's connection alone; neither switches the song.
+session=$(grep '^session ' "$work/desktop.log" | tail -n1 | cut -d' ' -f2)
+player_name=${session%/*}
+player_name=:${player_name##*/}
+player_name=${player_name//_/.}
+for dest in "" "--dest $player_name"; do
+  # shellcheck disable=SC2086 # $dest is empty or two words
+  gdbus emit --session $dest --object-path /org/freedesktop/portal/desktop \
+    --signal org.freedesktop.portal.GlobalShortcuts.Activated "objectpath '$session'" "'next'" "uint64 0" "@a{sv} {}"
+  sleep 1.1
+  [[ $(picture player) == "$(song 0)" ]] || fail "Activated from another peer (${dest:-to all}) switched the song: $(picture player)"
+  echo "ok: Activated from another peer ${dest:+to $player_name }ignored"
+done
 echo "PASS"
