@@ -28,8 +28,8 @@ mkdir -p "$work/home" "$runtime" "$work/bin"
 chmod 700 "$runtime"
 unset DISPLAY WINDOWID XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 export HOME=$work/home XDG_RUNTIME_DIR=$runtime XDG_CURRENT_DESKTOP=KDE LC_ALL=C.UTF-8
-# kwin takes fake input and scripts from any client only with this.
-export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES='kwin_scripting=true'
+# What kwin's scripts print shows in its log only with this (focus_pid reads it there).
+export QT_LOGGING_RULES='kwin_scripting=true'
 
 for n in 0 1 2; do
   printf '[00:00.10]song %s\n' "$n" >"$work/s$n.lrc"
