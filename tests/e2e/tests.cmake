@@ -52,6 +52,9 @@ target_link_libraries(fake_shortcuts_portal PRIVATE PkgConfig::GIO)
 add_test(NAME e2e_portal_shortcuts
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/portal_shortcuts.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:fake_shortcuts_portal>)
 set_tests_properties(e2e_portal_shortcuts PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;portal")
+# The real KDE backend: headless kwin_wayland with kglobalaccel, xdg-desktop-portal-kde, konsole.
+add_test(NAME e2e_kde_portal_shortcuts COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/kde_portal_shortcuts.sh $<TARGET_FILE:lyricdeck>)
+set_tests_properties(e2e_kde_portal_shortcuts PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS "e2e;portal;wayland")
 # The player as an MPRIS player on a private session bus, steered by playerctl, in tmux.
 add_test(NAME e2e_mpris_playerctl COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/mpris_playerctl.sh $<TARGET_FILE:lyricdeck>)
 set_tests_properties(e2e_mpris_playerctl PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux;mpris")

@@ -1,10 +1,15 @@
 // The portal's calls answer through Request objects: each call names a token, the answer comes
 // as a Response signal on the request's path, which is subscribed to before the call is made.
+// The desktops differ in where they take the shortcuts from: KDE registers only those named in
+// CreateSession's options and answers BindShortcuts by opening its settings; GNOME asks the
+// user at BindShortcuts and remembers the answer. So the list goes with CreateSession, and
+// BindShortcuts asks only for what ListShortcuts does not show bound.
 #include "portal_shortcuts.h"
 
 #include <gio/gio.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "desktop/session_bus.h"
@@ -27,12 +32,19 @@ bool in_wayland_session() {
     return display != nullptr && *display != '\0';
 }
 
+// Which answer the client waits for.
+enum class Stage { creating, listing, binding, settled };
+
 // The portal's state machine; lives on the bus thread, touched by its callbacks only, and for
 // the life of the process once made.
 struct Client {
     GDBusConnection* bus = nullptr;
     std::string sender;  // the unique name as the portal spells it in request paths
     std::string session;
+    Stage stage = Stage::creating;
+    // The ids the desktop holds a shortcut for; the keys of the others come from the terminal
+    // alone, as without a portal.
+    std::set<std::string> bound;
     guint response_subscription = 0;
     guint activated_subscription = 0;
 };
@@ -42,6 +54,10 @@ std::string request_path(const Client& client, const char* token) {
 }
 
 void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer);
+void answered(Client& client, guint32 response, GVariant* results);
+
+// The portal's response code for a request that ended in an error.
+constexpr guint32 response_error = 2;
 
 // The portal is missing or said no: the player goes on without it, and hears it no more.
 void give_up(Client& client) {
@@ -51,13 +67,16 @@ void give_up(Client& client) {
     client.activated_subscription = 0;
 }
 
-// A call's reply; the answer itself comes later, as the request's Response signal.
+// A call's reply; the answer itself comes later, as the request's Response signal. A call that
+// fails is answered here, as an error, for no Response will come.
 void on_called(GObject* bus, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
     if (reply == nullptr) {
         g_clear_error(&error);
-        give_up(*static_cast<Client*>(data));
+        GVariant* none = g_variant_ref_sink(g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0));
+        answered(*static_cast<Client*>(data), response_error, none);
+        g_variant_unref(none);
         return;
     }
     g_variant_unref(reply);
@@ -84,10 +103,12 @@ void on_activated(GDBusConnection*, const gchar*, const gchar*, const gchar*, co
     if (client->session == session) portal_keys::activated(id);
 }
 
-GVariant* shortcut_list() {
+// The player's shortcuts less those in SKIP, as the portal takes them.
+GVariant* shortcut_list(const std::set<std::string>& skip) {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("a(sa{sv})"));
     for (const portal_keys::Shortcut& shortcut : portal_keys::shortcuts) {
+        if (skip.count(shortcut.id) != 0) continue;
         GVariantBuilder properties;
         g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
         g_variant_builder_add(&properties, "{sv}", "description", g_variant_new_string(shortcut.description));
@@ -97,16 +118,56 @@ GVariant* shortcut_list() {
     return g_variant_builder_end(&list);
 }
 
-void bind(Client& client) {
+GVariant* token_options(const char* token) {
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token));
+    return g_variant_builder_end(&options);
+}
+
+// Subscribed before asking what is bound, so that no activation goes unheard. The sender is
+// the portal's name, which GDBus matches by its owner's unique name: other peers are not heard.
+void hear_activations(Client& client) {
     client.activated_subscription =
         g_dbus_connection_signal_subscribe(client.bus, portal_name, shortcuts_interface, "Activated", portal_path,
                                            nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_activated, &client, nullptr);
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string("lyricdeck_bind"));
-    GVariant* parameters =
-        g_variant_new("(o@a(sa{sv})s@a{sv})", client.session.c_str(), shortcut_list(), "", g_variant_builder_end(&options));
+}
+
+void list(Client& client) {
+    client.stage = Stage::listing;
+    call(client, "ListShortcuts", g_variant_new("(o@a{sv})", client.session.c_str(), token_options("lyricdeck_list")),
+         "lyricdeck_list");
+}
+
+// Asks for the shortcuts not bound yet; a desktop may show a dialog for them.
+void bind_missing(Client& client) {
+    client.stage = Stage::binding;
+    GVariant* parameters = g_variant_new("(o@a(sa{sv})s@a{sv})", client.session.c_str(), shortcut_list(client.bound), "",
+                                         token_options("lyricdeck_bind"));
     call(client, "BindShortcuts", parameters, "lyricdeck_bind");
+}
+
+bool all_bound(const Client& client) {
+    for (const portal_keys::Shortcut& shortcut : portal_keys::shortcuts) {
+        if (client.bound.count(shortcut.id) == 0) return false;
+    }
+    return true;
+}
+
+// The ids of a result's "shortcuts": what the desktop holds for the session. A shortcut it
+// lists counts as bound whatever its trigger: the user may have taken the key away on purpose.
+void add_listed(GVariant* results, std::set<std::string>& ids) {
+    GVariant* listed = g_variant_lookup_value(results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})"));
+    if (listed == nullptr) return;
+    GVariantIter iter;
+    g_variant_iter_init(&iter, listed);
+    const gchar* id = nullptr;
+    GVariant* properties = nullptr;
+    while (g_variant_iter_next(&iter, "(&s@a{sv})", &id, &properties)) {
+        ids.insert(id);
+        g_variant_unref(properties);
+    }
+    g_variant_unref(listed);
 }
 
 // The session handle comes as a string in version 1 of the interface, as an object path later.
@@ -121,23 +182,47 @@ std::string session_of(GVariant* results) {
     return g_variant_is_object_path(handle.c_str()) ? handle : std::string();
 }
 
+// The answer RESPONSE (0: done) with RESULTS to the request the client waits for.
+void answered(Client& client, guint32 response, GVariant* results) {
+    switch (client.stage) {
+        case Stage::creating:
+            if (response == 0) client.session = session_of(results);
+            if (client.session.empty()) {
+                give_up(client);
+            } else {
+                hear_activations(client);
+                list(client);
+            }
+            break;
+        case Stage::listing:
+            // An error here only means nothing is known to be bound.
+            if (response == 0) add_listed(results, client.bound);
+            if (all_bound(client)) {
+                client.stage = Stage::settled;
+            } else {
+                bind_missing(client);
+            }
+            break;
+        case Stage::binding:
+            // What is still missing now (a refused dialog, a desktop that binds in its own
+            // settings) is not asked for again until the next start. Activations stay heard:
+            // the user may bind a key there later, for this session.
+            if (response == 0) add_listed(results, client.bound);
+            client.stage = Stage::settled;
+            break;
+        case Stage::settled:
+            break;
+    }
+}
+
 void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
                  gpointer data) {
-    auto* client = static_cast<Client*>(data);
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) return;
-    guint32 response = 1;
+    guint32 response = response_error;
     GVariant* results = nullptr;
     g_variant_get(parameters, "(u@a{sv})", &response, &results);
-    const bool creating = client->session.empty();
-    if (response == 0 && creating) client->session = session_of(results);
+    answered(*static_cast<Client*>(data), response, results);
     g_variant_unref(results);
-    // Refused or cancelled: the player goes on without the portal. After binding it stays
-    // subscribed to hear activations.
-    if (response != 0 || client->session.empty()) {
-        give_up(*client);
-    } else if (creating) {
-        bind(*client);
-    }
 }
 
 void create_session(Client& client) {
@@ -145,6 +230,7 @@ void create_session(Client& client) {
     g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string("lyricdeck_session"));
     g_variant_builder_add(&options, "{sv}", "session_handle_token", g_variant_new_string("lyricdeck"));
+    g_variant_builder_add(&options, "{sv}", "shortcuts", shortcut_list({}));
     call(client, "CreateSession", g_variant_new("(@a{sv})", g_variant_builder_end(&options)), "lyricdeck_session");
 }
 
