@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "media_signature.h"
+#include "platform/heap_advice.h"
 #include "platform/text_lines.h"
 #include "tag_text.h"
 
@@ -20,7 +21,10 @@ Time time_of_ms(std::uint32_t ms) {
 // The lines a lyrics file holding the same would give: timed, with text, in order of time
 // and, under one stamp, in the order found.
 std::vector<linelrc> timed_lines(const TagLyrics& found) {
+    // As for a lyrics file: the lines' texts fill the heap, whose page faults cost most.
+    advise_heap_growth();
     std::vector<linelrc> lines;
+    lines.reserve(found.synced.size());
     for (const SyncedText& synced : found.synced) {
         if (synced.text.empty()) continue;
         lines.emplace_back(time_of_ms(synced.ms)).word = synced.text;
@@ -28,6 +32,7 @@ std::vector<linelrc> timed_lines(const TagLyrics& found) {
     if (found.synced.empty()) {
         const std::string text = lyrics_text_lines(found.text);
         TextLines in(text);
+        lines.reserve(in.upper_bound());
         std::string_view line;
         while (in.next(line)) {
             auto [parsed, rejected] = Getlinelrc(std::string(line));
