@@ -46,6 +46,8 @@ struct Case {
     Lines expected;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 std::vector<Case> cases() {
     const std::string frame_too_large = "USLT" + syncsafe(5000) + be(0, 2) + uslt_body(utf8, lrc);
     const std::string v23_extended = be(6, 4) + std::string(6, '\0');
