@@ -66,3 +66,8 @@ set_tests_properties(e2e_sway_foot PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LAB
 # Start-up with a locale that is not installed.
 add_test(NAME e2e_unknown_locale COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/unknown_locale.sh $<TARGET_FILE:lyricdeck>)
 set_tests_properties(e2e_unknown_locale PROPERTIES TIMEOUT 30 LABELS "e2e")
+
+# Songs with their lyrics only in their tags, listed by lyricdeck-list and shown by the player.
+add_test(NAME e2e_tmux_lyrics_in_tags_listed_and_shown
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_tagged_songs.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:lyricdeck-list> $<TARGET_FILE:tag_song>)
+set_tests_properties(e2e_tmux_lyrics_in_tags_listed_and_shown PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
