@@ -12,6 +12,7 @@
 #include "core/shown_text.h"
 #include "core/song_names.h"
 #include "core/summary.h"
+#include "core/tag_lyrics_songs.h"
 #include "system.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +56,7 @@ int run(const std::vector<std::string>& args) {
 
     const ListStyle style = system_list_style();
     std::vector<Song> songs = pair_songs(scan.files, name_key);
+    find_lyrics_in_tags(songs, folder);
     const std::vector<Unlistable> dropped = drop_unlistable(songs, style);
     for (const Unlistable& d : dropped) std::cerr << "lyricdeck-list: skipped " << shown_text(d.path) << ": " << d.why << '\n';
     if (songs.empty()) {

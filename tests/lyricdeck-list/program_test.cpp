@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tag_fixtures.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -136,6 +138,18 @@ const auto with_junk = [](const fs::path& top) {
     put(top / "say \"hi\".mp3", audio_head);
 };
 
+// Lyrics in a song's tags count when timed and when no .lrc stands beside it.
+void tagged_tree(const fs::path& top) {
+    using namespace tag_fixtures;
+    const auto mp3 = [](const std::string& text) {
+        return id3_tag(4, id3_frame(4, "USLT", uslt_body(utf8, text))) + std::string("\xFF\xFB\x90\x00", 4);
+    };
+    put(top / "1 Harbour.mp3", mp3("[00:01.00]Morning rain\n"));
+    put(top / "2 Tide.flac", flac({{4, vorbis_comment({"LYRICS=[00:01.00]In the tags\n"})}}));
+    put(top / "2 Tide.lrc", "[00:01.00]Beside the song\n");
+    put(top / "3 Quiet.mp3", mp3("Morning rain, no times\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Folders, Program, testing::Values(
     ProgramCase{"WritesTheSongsInOrder", music_tree, false, false, 0, {{"list3.txt", music_list}},
                 "Wrote music/list3.txt: " + music_summary, skipped},
@@ -165,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(Folders, Program, testing::Values(
                 "Without lyrics (1):\n"
                 "  x\xEF\xBF\xBD]2;PWN\xEF\xBF\xBD/\xEF\xBF\xBD[2J.mp3\n",
                 ""},
+    ProgramCase{"NamesSongsWithLyricsInTheirTags", tagged_tree, false, false, 0,
+                {{"list3.txt", "1 Harbour.mp3\n1 Harbour.mp3\n2 Tide.lrc\n2 Tide.flac\n3 Quiet.lrc\n3 Quiet.mp3\n"}},
+                "Wrote music/list3.txt: 3 songs, 1 with lyrics, 1 with lyrics in their tags.\n"
+                "Without lyrics (1):\n  3 Quiet.mp3\n", ""},
     ProgramCase{"RefusesAFolderWithoutSongs",
                 [](const fs::path& top) { put(top / "cover.jpg"); put(top / "notes.lrc"); fs::create_directory(top / "sub"); },
                 false, false, 1, {}, "", "lyricdeck-list: no songs in music or its sub-folders"},
