@@ -69,10 +69,11 @@ else()
   # and uchardet for lyrics files in legacy encodings.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libstdc++6, libgcc-s1, libglib2.0-0, libgstreamer1.0-0, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libx11-6, libxi6, libuchardet0")
-  # Sound output (without either the player keeps time on a null sink), and an AAC decoder
-  # for .m4a files: avdec_aac (libav) or faad (bad).
+  # Sound output (without either the player keeps time on a null sink), and what plays every
+  # extension that lyricdeck-list lists: the AAC and WMA decoders (libav; only it decodes WMA)
+  # and the ASF demuxer for .wma (ugly).
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "gstreamer1.0-alsa | gstreamer1.0-pulseaudio, gstreamer1.0-libav | gstreamer1.0-plugins-bad")
+    "gstreamer1.0-alsa | gstreamer1.0-pulseaudio, gstreamer1.0-libav, gstreamer1.0-plugins-ugly")
 endif()
 
 include(CPack)

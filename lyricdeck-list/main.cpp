@@ -6,8 +6,10 @@
 #include "core/folder_scan.h"
 #include "core/list_file.h"
 #include "core/list_text.h"
+#include "core/name_key.h"
 #include "core/natural_order.h"
 #include "core/pairing.h"
+#include "core/shown_text.h"
 #include "core/song_names.h"
 #include "core/summary.h"
 #include "core/tag_lyrics_songs.h"
@@ -35,15 +37,6 @@ int fail(const std::string& message) {
     return failed;
 }
 
-// A line feed or Ctrl+Z in a name, shown so that the message stays on one line.
-std::string shown(const std::string& path) {
-    std::string text;
-    for (const char c : path) {
-        text += c == '\n' ? std::string("\\n") : c == '\x1A' ? std::string("\\x1A") : std::string(1, c);
-    }
-    return text;
-}
-
 int run(const std::vector<std::string>& args) {
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         print_usage(std::cout);
@@ -53,19 +46,19 @@ int run(const std::vector<std::string>& args) {
         print_usage(std::cerr);
         return misused;
     }
-    const std::string folder_text = args.empty() ? "." : args[0];
-    const fs::path folder = fs::u8path(folder_text);
+    const fs::path folder = folder_path(args.empty() ? "." : args[0]);
+    // The folder as typed may hold control characters too.
+    const std::string folder_text = shown_text(args.empty() ? "." : args[0]);
 
     const FolderScan scan = scan_folder(folder);
     if (!scan.error.empty()) return fail("cannot read the folder " + folder_text + ": " + scan.error);
     for (const std::string& warning : scan.warnings) std::cerr << "lyricdeck-list: " << warning << '\n';
 
     const ListStyle style = system_list_style();
-    std::vector<Song> songs = pair_songs(scan.files, names_fold_case());
+    std::vector<Song> songs = pair_songs(scan.files, name_key);
     find_lyrics_in_tags(songs, folder);
-    for (const std::string& path : drop_unlistable(songs, style.separator)) {
-        std::cerr << "lyricdeck-list: skipped " << shown(path) << ": a list line cannot hold its name\n";
-    }
+    const std::vector<Unlistable> dropped = drop_unlistable(songs, style);
+    for (const Unlistable& d : dropped) std::cerr << "lyricdeck-list: skipped " << shown_text(d.path) << ": " << d.why << '\n';
     if (songs.empty()) {
         return fail("no songs in " + folder_text + " or its sub-folders (looked for " +
                     std::string(media_extensions_text) + "); no list written");
@@ -73,9 +66,11 @@ int run(const std::vector<std::string>& args) {
     order_songs(songs);
 
     const ListWrite written = write_list_file(folder, list_text(songs, style));
-    const std::string list_path = (folder / list_file_name).u8string();
-    if (!written.error.empty()) return fail("cannot write " + list_path + ": " + written.error);
-    std::cout << summary_text(songs, style.separator, {list_path, written.unchanged, written.backup}) << std::flush;
+    const std::string list_path = (fs::u8path(args.empty() ? "." : args[0]) / list_file_name).u8string();
+    if (!written.error.empty()) return fail("cannot write " + shown_text(list_path) + ": " + written.error);
+    std::cout << summary_text(songs, style.separator, {list_path, written.unchanged, written.backup},
+                              left_out_counts(scan.skipped, dropped.size()))
+              << std::flush;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // What differs between the systems lyricdeck-list runs on.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@
 
 /// The program's arguments after its own name, in UTF-8.
 std::vector<std::string> utf8_arguments(int argc, char** argv);
+
+/// The folder named by `utf8` as this system's file calls take it: on Windows the absolute
+/// `\\?\` form, which knows no 260-character limit.
+std::filesystem::path folder_path(const std::string& utf8);
 
 /// Lets the console show the UTF-8 text that the program prints.
 void prepare_console();
@@ -18,6 +23,3 @@ void keep_own_console_open();
 
 /// The list as this system's player reads it: separator and line end.
 ListStyle system_list_style();
-
-/// Whether this system's file names ignore the case of ASCII letters.
-bool names_fold_case();

@@ -30,6 +30,16 @@ std::vector<std::string> utf8_arguments(int, char**) {
     return args;
 }
 
+std::filesystem::path folder_path(const std::string& utf8) {
+    const std::filesystem::path given = std::filesystem::u8path(utf8);
+    std::error_code ec;
+    // Made whole first: the long form takes no "..", no "/" and no relative parts.
+    const std::wstring full = std::filesystem::absolute(given, ec).wstring();
+    if (ec || full.rfind(L"\\\\?\\", 0) == 0) return ec ? given : std::filesystem::path(full);
+    if (full.rfind(L"\\\\", 0) == 0) return std::filesystem::path(L"\\\\?\\UNC\\" + full.substr(2));
+    return std::filesystem::path(L"\\\\?\\" + full);
+}
+
 void prepare_console() { SetConsoleOutputCP(CP_UTF8); }
 
 void keep_own_console_open() {
@@ -42,6 +52,5 @@ void keep_own_console_open() {
     (void)std::getchar();
 }
 
-ListStyle system_list_style() { return {'\\', "\r\n"}; }
-
-bool names_fold_case() { return true; }
+// Windows names cannot hold a double quote.
+ListStyle system_list_style() { return {'\\', "\r\n", ""}; }

@@ -5,8 +5,11 @@
 #include <set>
 #include <system_error>
 
+#include "audio_signature.h"
+#include "file_system.h"
 #include "list_text.h"
 #include "natural_order.h"
+#include "shown_text.h"
 #include "song_names.h"
 
 namespace fs = std::filesystem;
@@ -15,19 +18,10 @@ namespace {
 
 constexpr char separator = static_cast<char>(fs::path::preferred_separator);
 
-// The name in UTF-8; none for a Windows name that is not valid UTF-16.
-std::optional<std::string> utf8_name(const fs::path& path) {
-    try {
-        return path.filename().u8string();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 // A folder below the top as the list would write it; "." for the top itself.
 std::string shown_folder(const std::vector<std::string>& folder) {
     if (folder.empty()) return ".";
-    return relative_path({folder.begin(), folder.end() - 1}, folder.back(), separator);
+    return shown_text(relative_path({folder.begin(), folder.end() - 1}, folder.back(), separator));
 }
 
 struct Pending {
@@ -45,14 +39,30 @@ std::string top_folder_problem(const fs::path& top) {
     return {};
 }
 
+enum class Content { audio, empty, not_audio, unreadable };
+
+// Only the first bytes: a library's songs are many and large.
+Content content_of(const fs::path& file) {
+    const std::optional<std::string> head = read_start(file, audio_signature_size);
+    if (!head) return Content::unreadable;
+    if (head->empty()) return Content::empty;
+    return starts_like_audio(*head) ? Content::audio : Content::not_audio;
+}
+
 }  // namespace
+
+bool is_system_folder_name(const std::string& name) {
+    return name.rfind(".Trash", 0) == 0 || equal_folded(name, "$RECYCLE.BIN") ||
+           equal_folded(name, "System Volume Information");
+}
 
 FolderScan scan_folder(const fs::path& top) {
     FolderScan scan;
     scan.error = top_folder_problem(top);
     if (!scan.error.empty()) return scan;
 
-    std::set<fs::path> read_already;
+    const std::vector<FolderId> never_entered = system_folder_ids();
+    std::set<FolderId> read_already;
     std::vector<Pending> pending{{top, {}}};
     while (!pending.empty()) {
         const Pending here = std::move(pending.back());
@@ -65,36 +75,63 @@ FolderScan scan_folder(const fs::path& top) {
                 scan.warnings.push_back("skipped folder " + shown_folder(here.folder) + ": " + ec.message());
             }
         };
+        // The folder's own identity, not its resolved path: resolving costs a look-up per part
+        // of the path, for every folder of a deep tree.
         std::error_code ec;
-        const fs::path real = fs::canonical(here.path, ec);
-        if (ec) {
+        const std::optional<FolderId> id = folder_id(here.path, ec);
+        if (!id) {
             problem(ec);
+            if (is_top) return scan;
             continue;
         }
-        if (!read_already.insert(real).second) continue;
+        if (!is_top && std::find(never_entered.begin(), never_entered.end(), *id) != never_entered.end()) continue;
+        if (!read_already.insert(*id).second) continue;
 
-        fs::directory_iterator it(here.path, ec);
-        if (ec) {
+        const std::vector<FolderEntry> entries = read_folder(here.path, ec);
+        if (ec && entries.empty()) {
             problem(ec);
             if (is_top) return scan;
             continue;
         }
         std::vector<Pending> below;
-        for (; it != fs::directory_iterator(); it.increment(ec)) {
-            std::error_code type_ec;
-            const bool is_folder = it->is_directory(type_ec);
-            const bool is_file = !is_folder && it->is_regular_file(type_ec);
-            if (!is_folder && !is_file) continue;
-            const std::optional<std::string> name = utf8_name(it->path());
+        for (const FolderEntry& entry : entries) {
+            const std::optional<std::string>& name = entry.name;
             if (!name) {
                 scan.warnings.push_back("skipped a name in " + shown_folder(here.folder) + " that is not valid Unicode");
                 continue;
             }
-            if (is_folder) {
-                below.push_back({it->path(), here.folder});
+            if (entry.is_folder) {
+                if (is_system_folder_name(*name) || is_hidden_folder(entry.path, *name)) {
+                    ++scan.skipped.hidden_folders;
+                    continue;
+                }
+                below.push_back({entry.path, here.folder});
                 below.back().folder.push_back(*name);
-            } else if (is_media_name(*name) || is_lyrics_name(*name)) {
+                continue;
+            }
+            if (is_lyrics_name(*name)) {
                 scan.files.push_back({here.folder, *name});
+                continue;
+            }
+            if (!is_media_name(*name)) continue;
+            if (name->rfind("._", 0) == 0) {
+                ++scan.skipped.apple_double;
+                continue;
+            }
+            switch (content_of(entry.path)) {
+                case Content::audio:
+                    scan.files.push_back({here.folder, *name});
+                    break;
+                case Content::empty:
+                    ++scan.skipped.empty_files;
+                    break;
+                case Content::not_audio:
+                    ++scan.skipped.not_audio;
+                    break;
+                case Content::unreadable:
+                    scan.warnings.push_back("skipped " + shown_text(relative_path(here.folder, *name, separator)) +
+                                            ": it cannot be read");
+                    break;
             }
         }
         if (ec) problem(ec);

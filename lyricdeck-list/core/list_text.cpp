@@ -13,14 +13,20 @@ std::string relative_path(const std::vector<std::string>& folder, const std::str
     return path += name;
 }
 
-std::vector<std::string> drop_unlistable(std::vector<Song>& songs, char separator) {
-    std::vector<std::string> dropped;
+std::vector<Unlistable> drop_unlistable(std::vector<Song>& songs, const ListStyle& style) {
+    std::vector<Unlistable> dropped;
     // The lyrics name shares the media name's stem, so checking the media path is enough.
     const auto unlistable = [&](const Song& song) {
-        std::string path = relative_path(song.folder, song.media, separator);
-        if (fits_on_a_line(path)) return false;
-        dropped.push_back(std::move(path));
-        return true;
+        std::string path = relative_path(song.folder, song.media, style.separator);
+        if (!fits_on_a_line(path)) {
+            dropped.push_back({std::move(path), "a list line cannot hold its name"});
+            return true;
+        }
+        if (!style.refused.empty() && path.find_first_of(style.refused) != std::string::npos) {
+            dropped.push_back({std::move(path), "the player cannot open a name holding " + std::string(style.refused)});
+            return true;
+        }
+        return false;
     };
     songs.erase(std::remove_if(songs.begin(), songs.end(), unlistable), songs.end());
     return dropped;

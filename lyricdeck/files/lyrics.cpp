@@ -80,7 +80,7 @@ void LRC::read(std::string p) {
     // UTF-16 and legacy encodings become UTF-8 here; UTF-8 is read in place.
     std::string decoded;
     const std::string_view bytes = without_byte_order_mark(to_utf8(file.text(), decoded) ? decoded : file.text());
-    TextLines lines(bytes);
+    TextLines lines(bytes, LoneCr::ends_line);
 
     // Parsed in place first into small records that point into the file and put in order by
     // their stamps alone, so each kept line is copied once, into its place, and the lines are
@@ -142,7 +142,9 @@ PlaylistFile read_playlist_file(const std::string& id) {
     PlaylistFile list;
     FileBytes file;
     list.opened = file.read(id + ".txt");  // a file that does not open reads as an empty one
-    TextLines lines(without_byte_order_mark(file.text()));
+    // Notepad's "Unicode" is UTF-16; its paths are read as the same paths in UTF-8.
+    std::string utf8;
+    TextLines lines(without_byte_order_mark(utf16_to_utf8(file.text(), utf8) ? utf8 : file.text()));
     list.entries.reserve(lines.upper_bound() / 2);
     std::string_view lyrics_path;
     std::string_view media_path;

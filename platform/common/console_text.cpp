@@ -68,8 +68,9 @@ void Filter::single(unsigned char byte, std::string& out) {
         out += columns_ > 0 ? "\r\n" : "\n";
         column_ = 0;
     } else if (byte == '\r') {
-        out += '\r';
-        column_ = 0;
+        // Only the byte after it tells a line end (CR LF) from a lone CR, which would move the
+        // cursor back over the line.
+        cr_pending_ = true;
     } else if (byte == '\t') {
         if (columns_ == 0) {
             out += '\t';
@@ -123,6 +124,10 @@ std::string Filter::feed(const char* text, std::size_t size) {
     out.reserve(size);
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (cr_pending_) {
+            cr_pending_ = false;
+            if (byte != '\n') replace(out);
+        }
         if (!pending_.empty()) {
             if (extend(byte, out)) continue;
             // The broken start counts as one bad character; the byte that broke it starts afresh.
@@ -136,6 +141,10 @@ std::string Filter::feed(const char* text, std::size_t size) {
 
 std::string Filter::flush() {
     std::string out;
+    if (cr_pending_) {
+        cr_pending_ = false;
+        replace(out);
+    }
     if (!pending_.empty()) {
         pending_.clear();
         replace(out);

@@ -4,9 +4,11 @@
 #include <uchardet.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "legacy_text.h"
+#include "legacy_text_choice.h"
 #include "utf8.h"
 
 namespace {
@@ -24,15 +26,22 @@ std::string detect_encoding(std::string_view bytes) {
     return uchardet_get_charset(detector.get());
 }
 
-// Converts all of `bytes`; a byte that does not decode becomes one replacement character.
-bool convert(const std::string& encoding, std::string_view bytes, std::string& out) {
+// Converts all of `bytes`; a byte that does not decode becomes one replacement character. The
+// output grows by doubling only, never per bad byte, so the cost stays linear in the bytes
+// however many of them are bad.
+// `strict`: fails at the first byte that does not decode instead.
+bool convert(const std::string& encoding, std::string_view bytes, std::string& out, bool strict = false) {
     const iconv_t cd = iconv_open("UTF-8", encoding.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::string converted;
-    converted.resize(bytes.size() * 2 + 16);
+    std::string converted(bytes.size() * 2 + 16, '\0');
+    std::size_t used = 0;
+    const auto make_room = [&](std::size_t n) {
+        if (converted.size() - used < n) converted.resize(std::max(converted.size() * 2, used + n));
+    };
+    std::string replacement;
+    append_utf8(replacement_character, replacement);
     char* in = const_cast<char*>(bytes.data());
     std::size_t in_left = bytes.size();
-    std::size_t used = 0;
     for (;;) {
         char* to = converted.data() + used;
         std::size_t room = converted.size() - used;
@@ -45,12 +54,11 @@ bool convert(const std::string& encoding, std::string_view bytes, std::string& o
             if (flushing) break;
         } else if (error == E2BIG) {
             converted.resize(converted.size() * 2);
-        } else if (error == EILSEQ || error == EINVAL) {
+        } else if ((error == EILSEQ || error == EINVAL) && !strict) {
             // A bad sequence is skipped a byte at a time, a cut one at the end as a whole.
-            converted.resize(used);
-            append_utf8(replacement_character, converted);
-            used = converted.size();
-            converted.resize(std::max(converted.size() * 2, used + 16));
+            make_room(replacement.size());
+            converted.replace(used, replacement.size(), replacement);
+            used += replacement.size();
             const std::size_t skip = error == EILSEQ ? 1 : in_left;
             in += skip;
             in_left -= skip;
@@ -65,11 +73,36 @@ bool convert(const std::string& encoding, std::string_view bytes, std::string& o
     return true;
 }
 
+bool decode_strictly(const char* encoding, std::string_view bytes, std::string& utf8) {
+    return convert(encoding, bytes, utf8, true);
+}
+
+// Enough of the lyrics to choose their encoding by; all of them would only cost time.
+constexpr std::size_t choice_sample = 1 << 16;
+
+// The text's start, up to a line end, so that no character is cut in two.
+std::string_view sample_of(std::string_view bytes) {
+    if (bytes.size() <= choice_sample) return bytes;
+    const std::size_t end = bytes.rfind('\n', choice_sample);
+    return bytes.substr(0, end == std::string_view::npos ? choice_sample : end + 1);
+}
+
+// The user's locale, as the C library would take it for text.
+std::string_view locale_name() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool legacy_to_utf8(std::string_view bytes, std::string& out) {
-    const std::string encoding = detect_encoding(bytes);
+    const std::string detected = detect_encoding(bytes);
     // Not valid UTF-8 yet called UTF-8 or ASCII: a few bad bytes, read as they are.
-    if (encoding.empty() || encoding == "UTF-8" || encoding == "ASCII") return false;
-    return convert(encoding, bytes, out);
+    if (detected == "UTF-8" || detected == "ASCII") return false;
+    const std::string encoding =
+        choose_legacy_encoding(sample_of(bytes), detected, locale_encoding(locale_name()), decode_strictly);
+    return !encoding.empty() && convert(encoding, bytes, out);
 }

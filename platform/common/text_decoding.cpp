@@ -1,6 +1,9 @@
 // What every system shares of the decoding: the byte-order marks, UTF-16 and the UTF-8 check.
 #include "platform/text_decoding.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "legacy_text.h"
 #include "utf8.h"
 
@@ -8,7 +11,7 @@ namespace {
 
 // The UTF-16 text after a byte-order mark; an unpaired surrogate or an odd last byte becomes
 // the replacement character.
-std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
+std::string utf16_text(std::string_view bytes, bool big_endian) {
     const auto unit = [&](std::size_t i) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
@@ -33,11 +36,43 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
     return out;
 }
 
+// Whether bytes without a byte-order mark are plainly UTF-16: zero bytes beside at least a
+// quarter of the code units, nearly all on one side (a few CJK characters such as U+4E00 have
+// one on the other). Lyrics have ASCII time tags on every line; text in any other encoding has
+// no zero bytes at all, or only a stray few.
+bool plainly_utf16(std::string_view bytes, bool& big_endian) {
+    constexpr std::size_t fewest_units = 2;
+    // Enough to tell; text of any size is told by its start.
+    constexpr std::size_t sample = 1 << 16;
+    if (bytes.size() < fewest_units * 2 || bytes.size() % 2 != 0) return false;
+    // Most files are UTF-8 and hold no zero byte: one fast search tells them.
+    if (std::memchr(bytes.data(), '\0', std::min(bytes.size(), sample)) == nullptr) return false;
+    const std::size_t units = std::min(bytes.size(), sample) / 2;
+    std::size_t zeros[2] = {0, 0};
+    for (std::size_t i = 0; i < units * 2; ++i) {
+        if (bytes[i] == '\0') ++zeros[i % 2];
+    }
+    const std::size_t enough = std::max(fewest_units, units / 4);
+    constexpr std::size_t one_side = 8;
+    big_endian = zeros[0] > zeros[1];
+    const std::size_t more = std::max(zeros[0], zeros[1]);
+    const std::size_t fewer = std::min(zeros[0], zeros[1]);
+    return more >= enough && fewer * one_side <= more;
+}
+
 }  // namespace
 
+bool utf16_to_utf8(std::string_view bytes, std::string& out) {
+    if (bytes.substr(0, 2) != "\xFF\xFE" && bytes.substr(0, 2) != "\xFE\xFF") return false;
+    out = utf16_text(bytes.substr(2), bytes[0] == '\xFE');
+    return true;
+}
+
 bool to_utf8(std::string_view bytes, std::string& out) {
-    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        out = utf16_to_utf8(bytes.substr(2), bytes[0] == '\xFE');
+    if (utf16_to_utf8(bytes, out)) return true;
+    bool big_endian = false;
+    if (plainly_utf16(bytes, big_endian)) {
+        out = utf16_text(bytes, big_endian);
         return true;
     }
     // A UTF-8 mark says UTF-8 whatever follows. Otherwise only what a text-mode reader reads

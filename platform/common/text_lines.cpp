@@ -38,19 +38,30 @@ bool read_text_line(std::FILE* in, std::string& line) {
     return true;
 }
 
-TextLines::TextLines(std::string_view text) : rest_(text.substr(0, text.find(ctrl_z))) {}
+TextLines::TextLines(std::string_view text, LoneCr lone_cr)
+    : rest_(text.substr(0, text.find(ctrl_z))), lone_cr_(lone_cr) {}
 
 bool TextLines::next(std::string_view& line) {
     if (rest_.empty()) {
         return false;
     }
     const void* lf = std::memchr(rest_.data(), '\n', rest_.size());
+    const std::size_t n = lf == nullptr ? rest_.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - rest_.data());
+    if (lone_cr_ == LoneCr::ends_line) {
+        // Only within the line found: a CR LF file costs one short search per line.
+        const void* cr = std::memchr(rest_.data(), '\r', n);
+        const std::size_t at = cr == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(cr) - rest_.data());
+        if (at + 1 < n || (at + 1 == n && lf == nullptr)) {
+            line = rest_.substr(0, at);
+            rest_.remove_prefix(at + 1);
+            return true;
+        }
+    }
     if (lf == nullptr) {
         line = rest_;
         rest_ = {};
         return true;
     }
-    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - rest_.data());
     line = rest_.substr(0, n);
     rest_.remove_prefix(n + 1);
     if (!line.empty() && line.back() == '\r') {
@@ -59,14 +70,22 @@ bool TextLines::next(std::string_view& line) {
     return true;
 }
 
-std::size_t TextLines::upper_bound() const {
+namespace {
+
+std::size_t count_of(std::string_view text, char c) {
     // memchr goes through many bytes at a time; a byte-wise count cost a fifth of a big load.
-    std::size_t lines = 1;
-    const char* p = rest_.data();
-    const char* const end = p + rest_.size();
-    while (const void* lf = p == end ? nullptr : std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-        p = static_cast<const char*>(lf) + 1;
-        ++lines;
+    std::size_t n = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (const void* found = p == end ? nullptr : std::memchr(p, c, static_cast<std::size_t>(end - p))) {
+        p = static_cast<const char*>(found) + 1;
+        ++n;
     }
-    return lines;
+    return n;
+}
+
+}  // namespace
+
+std::size_t TextLines::upper_bound() const {
+    return 1 + count_of(rest_, '\n') + (lone_cr_ == LoneCr::ends_line ? count_of(rest_, '\r') : 0);
 }

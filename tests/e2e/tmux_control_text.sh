@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Control characters inside lyric text cannot drive the terminal: a title change, a screen
 # switch, showing the cursor, a clear, BEL and a C1 CSI come out as U+FFFD in the picture, and
-# the pane's title and modes stay as the player set them. A CR acts as it does in a console.
+# the pane's title and modes stay as the player set them. A CR ends the lyric line, so the
+# untimed text after it never shows and never moves the cursor back over the line.
 # Usage: tmux_control_text.sh PATH_TO_LYRICDECK
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
@@ -21,7 +22,7 @@ flags() { tm display -p -t player '#{pane_title}|#{alternate_on}|#{cursor_flag}'
 expected_flags="$(tm display -p -t player '#{pane_title}')|1|0"
 
 r=$'\xef\xbf\xbd'
-wait_picture player "$(rows '' '   plain line' "Z  ${r}]2;pwned${r}${r}[?1049l${r}[?25h${r}[2J${r}?25h end" '')" 15000
+wait_picture player "$(rows '' '   plain line' "   ${r}]2;pwned${r}${r}[?1049l${r}[?25h${r}[2J${r}?25h end" '')" 15000
 # The picture can be drawn before a title change would have been; give it time to show.
 sleep 0.3
 [[ $(flags) == "$expected_flags" ]] || fail "title or modes changed: $(flags), expected: $expected_flags"

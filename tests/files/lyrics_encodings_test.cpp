@@ -77,6 +77,10 @@ TEST_F(LyricsEncodings, ReadsEachEncodingAsUtf8Lines) {
         {"utf16le", "\xFF\xFE" + encode(text, "UTF-16LE"), chinese},
         {"utf16be", "\xFE\xFF" + encode(text, "UTF-16BE"), chinese},
         {"utf16le-western", "\xFF\xFE" + encode(lyrics_text(western), "UTF-16LE"), western},
+        // without a mark: plainly UTF-16 by the zero bytes beside the ASCII tags
+        {"utf16le-no-bom", encode(text, "UTF-16LE"), chinese},
+        {"utf16be-no-bom", encode(text, "UTF-16BE"), chinese},
+        {"utf16le-no-bom-western", encode(lyrics_text(western), "UTF-16LE"), western},
         {"gbk", encode(text, "GBK"), chinese},
         {"shift-jis", encode(lyrics_text(japanese), "SHIFT_JIS"), japanese},
         {"windows-1252", encode(lyrics_text(western), "WINDOWS-1252"), western},

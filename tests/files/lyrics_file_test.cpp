@@ -34,15 +34,39 @@ TEST_F(LyricsFile, KeepsTimedLinesSortedAndDropsTheRest) {
     EXPECT_EQ(lrc.now, 7);  // reading leaves the cursor to its owner
 }
 
-TEST_F(LyricsFile, ReadsCrLfLikeLfAndKeepsALoneCr) {
-    write_file("lf.lrc", "[00:01.00]one\n[00:02.00]t\rwo\n[00:03.00]three");
-    write_file("crlf.lrc", "[00:01.00]one\r\n[00:02.00]t\rwo\r\n[00:03.00]three");
-    LRC lf;
-    LRC crlf;
-    lf.read("lf.lrc");
-    crlf.read("crlf.lrc");
-    EXPECT_THAT(words(lf), ElementsAre("one", "t\rwo", "three"));  // last line without a line feed counts
-    EXPECT_EQ(words(crlf), words(lf));
+// Old Mac editors end lines with a CR alone: such a line ends there, as at a line feed.
+TEST_F(LyricsFile, ReadsLfCrLfAndCrOnlyLineEndsAlike) {
+    const std::vector<std::string> texts = {
+        "[00:01.00]one\n[00:02.00]two\n[00:03.00]three",
+        "[00:01.00]one\r\n[00:02.00]two\r\n[00:03.00]three",
+        "[00:01.00]one\r[00:02.00]two\r[00:03.00]three\r",
+        "[00:01.00]one\r\r\n[00:02.00]two\n\r[00:03.00]three\r\n",
+        "[00:01.00]one\rnot timed\n[00:02.00]two\r[00:03.00]three",
+    };
+    for (const std::string& text : texts) {
+        write_file("song.lrc", text);
+        LRC lrc;
+        lrc.read("song.lrc");
+        EXPECT_THAT(words(lrc), ElementsAre("one", "two", "three")) << ::testing::PrintToString(text);
+    }
+}
+
+// The player's lines come on time from a CR-only file, and no CR reaches the console.
+TEST_F(LyricsFile, CrOnlyFileShowsItsLinesOnTime) {
+    write_file("cr.lrc", "[ti:Old Mac]\r[00:00.10]first line\r[00:00.60]second line\r");
+    write_file("list3.txt", "cr.lrc\ncr.wav\n");
+    fake::media.file("cr.wav", 2000);
+    std::string at_400;
+    fake::clock.at(400, [&at_400] { at_400 = fake::console.picture(); });
+    fake::clock.end_at(900);
+    fake::run_until_end([] {
+        T.read("list3");
+        T.Play();
+    });
+    EXPECT_THAT(at_400, ::testing::HasSubstr("first line"));
+    EXPECT_THAT(at_400, ::testing::Not(::testing::HasSubstr("second line")));
+    EXPECT_THAT(fake::console.picture(), ::testing::HasSubstr("second line"));
+    EXPECT_THAT(fake::console.picture(), ::testing::Not(::testing::HasSubstr("\r")));
 }
 
 TEST_F(LyricsFile, StopsAtCtrlZ) {
@@ -171,6 +195,23 @@ TEST_F(PlaylistFile, MissingFileGivesEmptyListAndKeepsPos) {
     T.read("list3");
     EXPECT_TRUE(T.vec.empty());
     EXPECT_EQ(T.pos, 4);
+}
+
+// Notepad's "Unicode": UTF-16 with its mark, in either byte order, names the same files.
+TEST_F(PlaylistFile, ReadsUtf16WithAByteOrderMark) {
+    const std::u16string text = u"\x6708.lrc\r\n\x6708.wav\r\nb\r.lrc\r\nb.wav\x1A\r\nc.lrc\r\nc.wav\r\n";
+    for (const bool big_endian : {false, true}) {
+        std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += big_endian ? std::string{high, low} : std::string{low, high};
+        }
+        write_file("list3.txt", bytes);
+        T.read("list3");
+        EXPECT_EQ(entries(), (std::vector<std::pair<std::string, std::string>>{{"", "\xE6\x9C\x88.wav"}, {"", "b.wav"}}))
+            << big_endian;
+    }
 }
 
 TEST_F(PlaylistFile, CtrlZEndsThePlaylist) {

@@ -60,6 +60,29 @@ TEST(TextLines, SplitsLikeTheStreamReader) {
     }
 }
 
+TEST(TextLines, LoneCrEndsALineWhenAsked) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\r\nb\n\rc", {"a", "", "b", "", "c"}},
+        {"\r", {""}},
+        {"a\rb\x1A\rc", {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        TextLines lines(c.text, LoneCr::ends_line);
+        EXPECT_GE(lines.upper_bound(), c.lines.size()) << ::testing::PrintToString(c.text);
+        std::string_view line;
+        while (lines.next(line)) got.emplace_back(line);
+        EXPECT_EQ(got, c.lines) << ::testing::PrintToString(c.text);
+    }
+}
+
 // What the lyrics reader gave when it read a line at a time from a stream.
 std::vector<linelrc> read_line_by_line(const std::string& text) {
     std::vector<linelrc> out;

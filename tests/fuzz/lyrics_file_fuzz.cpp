@@ -1,6 +1,6 @@
 // LRC::read on arbitrary file contents: the lines it keeps must be exactly the timed lines
-// with text among the text-mode lines of the file as decoded (UTF-16, legacy encodings), in
-// the line order; what was decoded must be UTF-8.
+// with text among the text-mode lines of the file as decoded (UTF-16, legacy encodings), cut
+// at lone CRs too, in the line order; what was decoded must be UTF-8.
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,7 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool converted = to_utf8(bytes, decoded);
     FUZZ_REQUIRE(!converted || is_valid_utf8(decoded), input + " decoded " + printable(decoded));
     const std::string& text = converted ? decoded : bytes;
-    const std::vector<std::string> lines = text_mode_lines(text);
+    // Text-mode lines, each cut again at a CR of its own: in lyrics a lone CR ends a line too.
+    std::vector<std::string> lines;
+    for (const std::string& line : text_mode_lines(text)) {
+        std::size_t start = 0;
+        for (std::size_t cr = line.find('\r'); cr != std::string::npos; cr = line.find('\r', start)) {
+            lines.push_back(line.substr(start, cr - start));
+            start = cr + 1;
+        }
+        lines.push_back(line.substr(start));
+    }
     FUZZ_REQUIRE(lrc.s.size() <= lines.size(), input);
     for (std::size_t i = 0; i < lrc.s.size(); ++i) {
         const std::string& word = lrc.s[i].word;

@@ -8,6 +8,7 @@
 
 #include "files/lyrics.h"
 #include "fuzz_support.h"
+#include "platform/text_decoding.h"
 
 namespace {
 
@@ -52,8 +53,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    // A byte-order mark at the very start is not part of the first path.
-    const std::vector<std::string> lines = text_mode_lines(starts_with_bom(bytes) ? bytes.substr(3) : bytes);
+    // A UTF-16 list is read as its UTF-8 text; a byte-order mark at the very start is not part
+    // of the first path.
+    std::string utf8;
+    const std::string text = utf16_to_utf8(bytes, utf8) ? utf8 : bytes;
+    const std::vector<std::string> lines = text_mode_lines(starts_with_bom(text) ? text.substr(3) : text);
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
         if (!harmless(lines[i])) return -1;
     }

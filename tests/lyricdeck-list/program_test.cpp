@@ -33,6 +33,9 @@ std::string slurp(const fs::path& file) {
     return s.str();
 }
 
+// Enough of a song for the scan, which reads only the first bytes: an ID3v2 tag's start.
+const std::string audio_head = std::string("ID3\x04\x00\x00\x00\x00\x00\x00", 10);
+
 // Mixed cases and extensions, numbers in names, a song without lyrics, names beyond ASCII, a
 // name the list cannot hold, files that are no songs, an empty folder and a link back up.
 void music_tree(const fs::path& top) {
@@ -41,7 +44,7 @@ void music_tree(const fs::path& top) {
                              "\xD0\x9C\xD0\xB5\xD1\x87\xD1\x82\xD0\xB0.lrc", "bad\nname.mp3", "cover.jpg", "notes.lrc",
                              "Disc 10/01 Ten.ogg", "Disc 2/01 Two.opus", "Disc 2/01 Two.lrc",
                              "Disc 2/\xE6\x9C\x88\xE4\xBA\xAE.m4a", "Disc 2/\xE6\x9C\x88\xE4\xBA\xAE.lrc"}) {
-        put(top / name, "x");
+        put(top / name, audio_head);
     }
     fs::create_directories(top / "empty");
     fs::create_directory_symlink("..", top / "Disc 2" / "back");
@@ -58,6 +61,7 @@ const std::string music_list =
 
 const std::string music_summary =
     "7 songs, 6 with lyrics.\n"
+    "Left out: 1 name the player refuses.\n"
     "Without lyrics (1):\n"
     "  Disc 10/01 Ten.ogg\n";
 
@@ -118,6 +122,22 @@ const auto with_old = [](const fs::path& top) {
     put(top / "list3.txt", "old\n");
 };
 
+const std::string skipped = "skipped bad\xEF\xBF\xBDname.mp3: a list line cannot hold its name";
+
+// What real libraries hold beside their songs: macOS's AppleDouble files, a desktop trash,
+// Windows' folders on a shared drive, a hidden folder, an empty and a text ".mp3", and a name
+// that the player's media command cannot carry.
+const auto with_junk = [](const fs::path& top) {
+    music_tree(top);
+    put(top / "._10 Last.MP3", "\x00\x05\x16\x07");
+    for (const char* folder : {".Trash-1000/files", "$RECYCLE.BIN", "System Volume Information", ".cache"}) {
+        put(top / folder / "song.mp3", audio_head);
+    }
+    put(top / "empty.mp3");
+    put(top / "notes.mp3", "not a song\n");
+    put(top / "say \"hi\".mp3", audio_head);
+};
+
 // Lyrics in a song's tags count when timed and when no .lrc stands beside it.
 void tagged_tree(const fs::path& top) {
     using namespace tag_fixtures;
@@ -129,8 +149,6 @@ void tagged_tree(const fs::path& top) {
     put(top / "2 Tide.lrc", "[00:01.00]Beside the song\n");
     put(top / "3 Quiet.mp3", mp3("Morning rain, no times\n"));
 }
-
-const std::string skipped = "skipped bad\\nname.mp3: a list line cannot hold its name";
 
 INSTANTIATE_TEST_SUITE_P(Folders, Program, testing::Values(
     ProgramCase{"WritesTheSongsInOrder", music_tree, false, false, 0, {{"list3.txt", music_list}},
@@ -147,6 +165,20 @@ INSTANTIATE_TEST_SUITE_P(Folders, Program, testing::Values(
     ProgramCase{"LeavesTheSameListAsItIs",
                 [](const fs::path& top) { music_tree(top); put(top / "list3.txt", music_list); }, false, false, 0,
                 {{"list3.txt", music_list}}, "music/list3.txt already holds this list: " + music_summary, skipped},
+    ProgramCase{"LeavesOutJunkAndCountsIt", with_junk, false, false, 0, {{"list3.txt", music_list}},
+                "Wrote music/list3.txt: 7 songs, 6 with lyrics.\n"
+                "Left out: 4 hidden or system folders, 1 AppleDouble file (._), 1 empty file, "
+                "1 file that holds no audio, 2 names the player refuses.\n"
+                "Without lyrics (1):\n"
+                "  Disc 10/01 Ten.ogg\n",
+                "skipped say \"hi\".mp3: the player cannot open a name holding \""},
+    ProgramCase{"PrintsNamesHarmless",
+                [](const fs::path& top) { put(top / "x\x1b]2;PWN\x07" / "\x1b[2J.mp3", audio_head); }, false, false, 0,
+                {{"list3.txt", "x\x1b]2;PWN\x07/\x1b[2J.lrc\nx\x1b]2;PWN\x07/\x1b[2J.mp3\n"}},
+                "Wrote music/list3.txt: 1 song, 0 with lyrics.\n"
+                "Without lyrics (1):\n"
+                "  x\xEF\xBF\xBD]2;PWN\xEF\xBF\xBD/\xEF\xBF\xBD[2J.mp3\n",
+                ""},
     ProgramCase{"NamesSongsWithLyricsInTheirTags", tagged_tree, false, false, 0,
                 {{"list3.txt", "1 Harbour.mp3\n1 Harbour.mp3\n2 Tide.lrc\n2 Tide.flac\n3 Quiet.lrc\n3 Quiet.mp3\n"}},
                 "Wrote music/list3.txt: 3 songs, 1 with lyrics, 1 with lyrics in their tags.\n"

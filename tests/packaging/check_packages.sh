@@ -91,8 +91,9 @@ for exe in "${programs[@]}"; do
   done
 done
 
-# The GStreamer elements that MP3, FLAC and AAC in M4A need must come from a package that
-# Depends or Recommends names; for AAC either decoder will do.
+# The GStreamer elements that every extension lyricdeck-list lists needs (MP3, FLAC, Ogg Vorbis
+# and Opus, AAC in M4A and raw, WAV, WMA in ASF) must come from a package that Depends or
+# Recommends names; for AAC either decoder will do.
 plugin_owner() {
   local file
   file=$(gst-inspect-1.0 "$1" 2>/dev/null | sed -n 's/^ *Filename *//p')
@@ -100,7 +101,8 @@ plugin_owner() {
   dpkg -S "*/gstreamer-1.0/$(basename "$file")" 2>/dev/null | head -n 1 | cut -d: -f1
 }
 declared=$(printf '%s\n%s\n' "$depends" "$recommends")
-for need in mpegaudioparse mpg123audiodec id3demux flacparse flacdec qtdemux aacparse "avdec_aac faad"; do
+for need in mpegaudioparse mpg123audiodec id3demux flacparse flacdec oggdemux vorbisdec opusdec qtdemux aacparse \
+  "avdec_aac faad" wavparse asfdemux avdec_wmav2; do
   found=""
   for element in $need; do
     owner=$(plugin_owner "$element") || continue

@@ -37,6 +37,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/control_text.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_list_writes_a_list_that_plays
     COMMAND bash ${wine_scripts}/list_plays.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  add_test(NAME wine_lyricdeck_list_takes_long_paths_folded_case_and_both_forms_and_a_utf16_list_plays
+    COMMAND bash ${wine_scripts}/list_windows_names.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_list_and_player_read_lyrics_in_tags
     COMMAND bash ${wine_scripts}/tagged_songs.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run} $<TARGET_FILE:tag_song>)
   add_test(NAME wine_lyricdeck_shows_gbk_lyrics_with_chinese_code_page
@@ -58,6 +60,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_refuses_media_path_com1_at_once
     wine_lyricdeck_asks_for_classic_console_host_once_and_carries_on_when_refused
     wine_lyricdeck_list_writes_a_list_that_plays
+    wine_lyricdeck_list_takes_long_paths_folded_case_and_both_forms_and_a_utf16_list_plays
     wine_lyricdeck_list_and_player_read_lyrics_in_tags
     wine_lyricdeck_shows_gbk_lyrics_with_chinese_code_page
     wine_lyricdeck_plays_chinese_file_names_from_utf8_and_gbk_lists

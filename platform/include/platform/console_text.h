@@ -12,9 +12,10 @@ std::size_t sequence_length(unsigned char lead);
 /// The code point of one complete, well-formed UTF-8 sequence, as the filter lets through.
 char32_t code_point_of(const std::string& sequence);
 
-/// Streaming filter over the bytes written as text. Control characters (C0 except tab, line
-/// feed and carriage return; DEL; C1 as UTF-8 encodes it) and malformed UTF-8 come out as
-/// U+FFFD, so text can never drive the terminal. With a console width set it also keeps the
+/// Streaming filter over the bytes written as text. Control characters (C0 except tab and line
+/// feed; DEL; C1 as UTF-8 encodes it), a CR other than one right before a line feed (which goes
+/// with it) and malformed UTF-8 come out as U+FFFD, so text can never drive the terminal nor
+/// move the cursor back over a line. With a console width set it also keeps the
 /// cursor column and breaks lines where a console that wide would.
 class Filter {
 public:
@@ -23,7 +24,7 @@ public:
     /// The bytes to write for `text`; an incomplete UTF-8 sequence at the end waits for the
     /// next call, where it may be completed.
     std::string feed(const char* text, std::size_t size);
-    /// A waiting incomplete sequence as replacement characters, for when the cursor moves.
+    /// A waiting incomplete sequence (or CR) as replacement characters, for when the cursor moves.
     std::string flush();
     /// The cursor was put at `column` by a control sequence of the layer.
     void moved_to(int column);
@@ -46,6 +47,7 @@ private:
     int column_ = 0;
     std::string pending_;
     std::size_t expected_ = 0;
+    bool cr_pending_ = false;
 };
 
 }  // namespace console_text

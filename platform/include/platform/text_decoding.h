@@ -5,6 +5,12 @@
 #include <string_view>
 
 /// Puts the UTF-8 form of a text file's bytes into `out` and returns true when they are UTF-16
-/// with a byte-order mark, or not UTF-8 and in an encoding this system recognises; returns
-/// false, leaving `out` alone, when the bytes are to be read as they are (UTF-8 among them).
+/// (with a byte-order mark, or plainly so without one: a zero byte beside every ASCII
+/// character), or not UTF-8 and in an encoding this system recognises; returns false, leaving
+/// `out` alone, when the bytes are to be read as they are (UTF-8 among them).
 bool to_utf8(std::string_view bytes, std::string& out);
+
+/// Puts the UTF-8 form of the bytes into `out` and returns true when they start with a UTF-16
+/// byte-order mark (as Notepad's "Unicode" saves); false, leaving `out` alone, otherwise. For
+/// files that are UTF-8 or UTF-16 only, such as the playlist.
+bool utf16_to_utf8(std::string_view bytes, std::string& out);

@@ -11,16 +11,22 @@
 /// Returns false when no byte was left.
 bool read_text_line(std::FILE* in, std::string& line);
 
+/// What a CR that is not right before a line feed does: stays in the line (text-mode rules, for
+/// the playlist, whose paths may hold it), or ends the line (lyrics saved with old Mac line ends).
+enum class LoneCr { kept, ends_line };
+
 /// The lines of a text held in memory, by the same rules as `read_text_line`, as views into it.
 class TextLines {
 public:
     /// Lines of `text`, which must outlive this object and the views it gives.
-    explicit TextLines(std::string_view text);
+    explicit TextLines(std::string_view text, LoneCr lone_cr = LoneCr::kept);
     /// The next line without its line end; false when no byte is left.
     bool next(std::string_view& line);
-    /// How many lines are left at most (the line feeds plus one): enough to reserve for.
+    /// How many lines are left at most (the line feeds, and CRs when they end lines, plus one):
+    /// enough to reserve for.
     std::size_t upper_bound() const;
 
 private:
     std::string_view rest_;
+    LoneCr lone_cr_;
 };
