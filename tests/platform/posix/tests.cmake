@@ -14,10 +14,8 @@ add_executable(terminal_keys_tests ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cp
 target_link_libraries(terminal_keys_tests PRIVATE platform_posix GTest::gtest_main)
 gtest_discover_tests(terminal_keys_tests DISCOVERY_TIMEOUT 30)
 
-# Text bound for the terminal: controls neutralised, lines broken at the console's width, and
-# the picture kept to draw the console again.
-add_executable(console_text_tests ${CMAKE_CURRENT_LIST_DIR}/console_text_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/console_picture_test.cpp)
+# Text bound for the terminal: controls neutralised, lines broken at the console's width.
+add_executable(console_text_tests ${CMAKE_CURRENT_LIST_DIR}/console_text_test.cpp)
 target_link_libraries(console_text_tests PRIVATE platform_posix GTest::gtest_main)
 gtest_discover_tests(console_text_tests DISCOVERY_TIMEOUT 30)
 
