@@ -51,6 +51,9 @@ std::vector<std::string> journal();
 /// Appends one line to the journal (fakes, and tests marking their own steps).
 void note(const std::string& line);
 
+/// The lines written to the log so far, in order.
+std::vector<std::string> logged();
+
 /// Scripted media devices: the MCI command interpreter of the tests.
 class Media {
 public:
