@@ -62,6 +62,7 @@ void flush_console_text() {
 }
 
 void end_process(int code) {
+    log_line("ends: code " + std::to_string(code));
     flush_console_text();
     std::fflush(nullptr);
     console_region::give_back();
