@@ -21,10 +21,13 @@ constexpr int rows = 4;
 const HANDLE console_handle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(0x10));
 const HANDLE redirected_handle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(0x20));
 
+// Text of either stream, or a cursor move: both streams draw on the one console.
 struct Piece {
-    bool is_move;
+    enum class Kind { out, err, move };
+    Kind kind;
     std::string text;
     COORD at;
+    bool is_move() const { return kind == Kind::move; }
 };
 
 std::recursive_mutex m;
@@ -105,7 +108,7 @@ std::string Console::out() const {
     std::lock_guard<std::recursive_mutex> lock(m);
     std::string all;
     for (const Piece& p : pieces) {
-        if (!p.is_move) all += p.text;
+        if (p.kind == Piece::Kind::out) all += p.text;
     }
     return all;
 }
@@ -119,9 +122,9 @@ std::vector<std::string> Console::transcript() const {
     std::lock_guard<std::recursive_mutex> lock(m);
     std::vector<std::string> lines;
     for (const Piece& p : pieces) {
-        if (p.is_move) {
+        if (p.is_move()) {
             lines.push_back("move " + std::to_string(p.at.X) + "," + std::to_string(p.at.Y));
-        } else {
+        } else if (p.kind == Piece::Kind::out) {
             lines.push_back("text " + p.text);
         }
     }
@@ -137,7 +140,7 @@ std::string Console::picture() const {
     console_text::ConsolePicture shown;
     shown.reset(columns, rows);
     for (const Piece& p : pieces) {
-        if (p.is_move) {
+        if (p.is_move()) {
             shown.feed(filter.flush());
             shown.move_to(p.at.X, p.at.Y);
             filter.moved_to(std::min<int>(p.at.X, columns - 1));
@@ -171,21 +174,22 @@ UINT Console::code_page() const {
 
 void Console::write_out(const std::string& text) {
     std::lock_guard<std::recursive_mutex> lock(m);
-    if (!pieces.empty() && !pieces.back().is_move) {
+    if (!pieces.empty() && pieces.back().kind == Piece::Kind::out) {
         pieces.back().text += text;
     } else {
-        pieces.push_back({false, text, {0, 0}});
+        pieces.push_back({Piece::Kind::out, text, {0, 0}});
     }
 }
 
 void Console::write_err(const std::string& text) {
     std::lock_guard<std::recursive_mutex> lock(m);
     err_text += text;
+    pieces.push_back({Piece::Kind::err, text, {0, 0}});
 }
 
 void Console::move(COORD where) {
     std::lock_guard<std::recursive_mutex> lock(m);
-    pieces.push_back({true, "", where});
+    pieces.push_back({Piece::Kind::move, "", where});
 }
 
 void Console::set_code_page(UINT code_page) {
