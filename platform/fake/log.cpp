@@ -22,7 +22,11 @@ void clear_log() {
 
 }  // namespace fake
 
-void log_line(const std::string& line) {
-    std::lock_guard<std::mutex> lock(fake::m);
-    fake::lines.push_back(line);
+void log_line(const std::string& line) noexcept {
+    try {
+        std::lock_guard<std::mutex> lock(fake::m);
+        fake::lines.push_back(line);
+    } catch (...) {
+        // As the real layers: a line that cannot be kept is lost.
+    }
 }

@@ -6,5 +6,6 @@
 
 /// Appends one line to the run's log (Linux: $XDG_STATE_HOME/lyricdeck/lyricdeck.log, by
 /// default ~/.local/state/...; Windows: %LOCALAPPDATA%\lyricdeck\lyricdeck.log), never to the
-/// terminal. A log that cannot be written costs nothing and says nothing.
-void log_line(const std::string& line);
+/// terminal. A log that cannot be written costs nothing and says nothing; nothing is thrown,
+/// so that the exit paths (an uncaught exception, memory run out) may log too.
+void log_line(const std::string& line) noexcept;

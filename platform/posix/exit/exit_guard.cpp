@@ -71,9 +71,18 @@ void on_abort(int signal_number) {
     errno = saved_errno;
 }
 
+// How the run ended, in the log. Memory may have run out: then the line is lost, and the
+// give-back goes on.
+void log_end(const char* how) noexcept {
+    try {
+        log_line(std::string("ends: ") + how);
+    } catch (...) {
+    }
+}
+
 // An uncaught exception: give back first, then end as the runtime would have.
 [[noreturn]] void on_terminate() {
-    log_line("ends: an uncaught exception");
+    log_end("an uncaught exception");
     give_everything_back();
     std::abort();
 }
@@ -92,12 +101,12 @@ void on_abort(int signal_number) {
 
 const char* signal_name(int signal_number) {
     switch (signal_number) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP: return "SIGHUP";
-        case SIGQUIT: return "SIGQUIT";
-        case SIGABRT: return "SIGABRT";
-        default: return "?";
+        case SIGINT: return "signal SIGINT";
+        case SIGTERM: return "signal SIGTERM";
+        case SIGHUP: return "signal SIGHUP";
+        case SIGQUIT: return "signal SIGQUIT";
+        case SIGABRT: return "signal SIGABRT";
+        default: return "a signal";
     }
 }
 
@@ -116,7 +125,7 @@ void wait_for_signal() {
             break;
         }
     }
-    log_line(std::string("ends: signal ") + signal_name(number));
+    log_end(signal_name(number));
     give_everything_back();
     end_by(number);
 }
@@ -141,7 +150,7 @@ void handle(int signal_number, void (*handler)(int)) {
 
 // The exit() path: all but the window (see Stage::x_window).
 void give_terminal_back() {
-    log_line("ends: exit()");
+    log_end("exit()");
     give_back_parts(false);
 }
 
