@@ -185,7 +185,7 @@ std::string session_of(GVariant* results) {
 
 // The answer RESPONSE (0: done) with RESULTS to the request the client waits for.
 void answered(Client& client, guint32 response, GVariant* results) {
-    static const char* const asked[] = {"CreateSession", "ListShortcuts", "BindShortcuts", "nothing"};
+    static const char* const asked[] = {"CreateSession", "ListShortcuts", "BindShortcuts", "a late request"};
     log_line(std::string("portal: ") + asked[static_cast<int>(client.stage)] + " answered " + std::to_string(response) +
              (response == 0 ? " (done)" : " (refused or failed)"));
     switch (client.stage) {
