@@ -19,6 +19,8 @@ source tests/support/x11.sh
 build=${1:-build}
 seconds=${2:-30}
 other=${3:-}
+# The demo folder that the build makes, audio included.
+demo=$PWD/$build/demo
 cmake --build "$build" --target lyricdeck idle_threads demo_audio >/dev/null
 
 xserver=""
@@ -48,10 +50,10 @@ breakdown() {
 }
 
 declare -A runner
-start() {  # name, command...: runs from demo/ in the background, output to a file
+start() {  # name, command...: runs from the demo folder in the background, output to a file
     local name=$1
     shift
-    (cd demo && exec /usr/bin/time -v -o "$work/$name.time" timeout -s INT "$seconds" "$@" >"$work/$name.out" 2>&1) &
+    (cd "$demo" && exec /usr/bin/time -v -o "$work/$name.time" timeout -s INT "$seconds" "$@" >"$work/$name.out" 2>&1) &
     runner[$name]=$!
 }
 program_pid() {  # time -> timeout -> the program
@@ -70,7 +72,7 @@ round() {  # label, player command...
     shift
     [ -z "$xserver" ] || x_before=$(cpu_ticks "$xserver")
     start "$label" "$@"
-    start gst-launch gst-launch-1.0 -q playbin "uri=file://$PWD/demo/moonfall.wav"
+    start gst-launch gst-launch-1.0 -q playbin "uri=file://$demo/moonfall.wav"
     start idle-threads "$PWD/$build/bench/idle_threads"
     sleep "$((seconds / 2))"
     for name in "$label" gst-launch; do

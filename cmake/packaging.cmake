@@ -6,19 +6,27 @@ include(GNUInstallDirs)
 
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 
-# The demo audio is generated into demo/ by the native build (target demo_audio), so the WAV
-# files are picked up when the install runs, not when CMake configures.
-set(demo_files FILES_MATCHING PATTERN "list3.txt" PATTERN "*.lrc" PATTERN "*.wav")
+# The demo folder is made by the native build (target demo_audio), so the WAV files are picked
+# up when the install runs, not when CMake configures. A cross-build cannot run the generator:
+# it takes the folder of the native build, named by LYRICDECK_DEMO_DIR.
+# The folder is also the demo's build folder: its CMake files stay out.
+set(demo_files FILES_MATCHING PATTERN "list3.txt" PATTERN "*.lrc" PATTERN "*.wav" PATTERN "CMakeFiles" EXCLUDE)
+if(CMAKE_CROSSCOMPILING)
+  set(LYRICDECK_DEMO_DIR ${PROJECT_SOURCE_DIR}/build/demo CACHE PATH "The native build's demo folder, audio included")
+  set(demo_dir ${LYRICDECK_DEMO_DIR})
+else()
+  set(demo_dir ${PROJECT_BINARY_DIR}/demo)
+endif()
 
 if(WIN32)
   install(TARGETS lyricdeck textprobe lyricdeck-list RUNTIME DESTINATION .)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/ DESTINATION . ${demo_files})
+  install(DIRECTORY ${demo_dir}/ DESTINATION . ${demo_files})
   # Notepad of older Windows shows LF-only text as one long line.
   configure_file(${packaging_dir}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 else()
   install(TARGETS lyricdeck textprobe lyricdeck-list RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lyricdeck/demo ${demo_files})
+  install(DIRECTORY ${demo_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lyricdeck/demo ${demo_files})
 
   # Manual pages and the changelog go in gzipped, without a time stamp in the gzip header, so
   # that two builds of the same sources give the same package.

@@ -29,6 +29,7 @@ void use_default_locale() {
 }  // namespace
 
 int run_player(const ThreadStarter& start_thread) {
+    log_line("lyricdeck " LYRICDECK_VERSION " starts");
     SetWindowTransparency(100);
     setConsoleSize(windowH, windowW);
     SetConsoleOutputCP(65001);

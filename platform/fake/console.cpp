@@ -1,11 +1,14 @@
 // A recorded console: standard output and error captured from the C++ streams, cursor moves
-// and settings in one transcript, and a renderer for the 45 x 4 window.
+// and settings in one transcript, and the 45 x 4 window drawn from it by the shared picture.
+#include <algorithm>
 #include <iostream>
 #include <mutex>
 #include <streambuf>
 
 #include "fake.h"
 #include "journal.h"
+#include "platform/console_picture.h"
+#include "platform/console_text.h"
 
 namespace fake {
 
@@ -18,10 +21,13 @@ constexpr int rows = 4;
 const HANDLE console_handle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(0x10));
 const HANDLE redirected_handle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(0x20));
 
+// Text of either stream, or a cursor move: both streams draw on the one console.
 struct Piece {
-    bool is_move;
+    enum class Kind { out, err, move };
+    Kind kind;
     std::string text;
     COORD at;
+    bool is_move() const { return kind == Kind::move; }
 };
 
 std::recursive_mutex m;
@@ -64,14 +70,6 @@ std::streambuf* saved_err = nullptr;
 
 bool is_console(HANDLE h) { return h == console_handle && output_kind == Console::Output::console; }
 
-// Length of the UTF-8 sequence that starts with `lead`; a stray byte counts as one cell.
-std::size_t utf8_length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 }  // namespace
 
 void Console::reset() {
@@ -110,7 +108,7 @@ std::string Console::out() const {
     std::lock_guard<std::recursive_mutex> lock(m);
     std::string all;
     for (const Piece& p : pieces) {
-        if (!p.is_move) all += p.text;
+        if (p.kind == Piece::Kind::out) all += p.text;
     }
     return all;
 }
@@ -124,9 +122,9 @@ std::vector<std::string> Console::transcript() const {
     std::lock_guard<std::recursive_mutex> lock(m);
     std::vector<std::string> lines;
     for (const Piece& p : pieces) {
-        if (p.is_move) {
+        if (p.is_move()) {
             lines.push_back("move " + std::to_string(p.at.X) + "," + std::to_string(p.at.Y));
-        } else {
+        } else if (p.kind == Piece::Kind::out) {
             lines.push_back("text " + p.text);
         }
     }
@@ -135,49 +133,25 @@ std::vector<std::string> Console::transcript() const {
 
 std::string Console::picture() const {
     std::lock_guard<std::recursive_mutex> lock(m);
-    std::vector<std::vector<std::string>> grid(rows, std::vector<std::string>(columns, " "));
-    int x = 0;
-    int y = 0;
-    auto next_row = [&] {
-        x = 0;
-        if (++y == rows) {
-            grid.erase(grid.begin());
-            grid.emplace_back(columns, " ");
-            y = rows - 1;
-        }
-    };
+    // Replayed as the posix layer draws: text through the filter into the shared picture, and
+    // a move ends any character cut off before it.
+    console_text::Filter filter;
+    filter.set_columns(columns);
+    console_text::ConsolePicture shown;
+    shown.reset(columns, rows);
     for (const Piece& p : pieces) {
-        if (p.is_move) {
-            x = std::min<int>(p.at.X, columns - 1);
-            y = std::min<int>(p.at.Y, rows - 1);
-            continue;
-        }
-        for (std::size_t i = 0; i < p.text.size();) {
-            unsigned char c = static_cast<unsigned char>(p.text[i]);
-            if (c == '\n') {
-                next_row();
-                ++i;
-                continue;
-            }
-            if (c == '\r') {
-                x = 0;
-                ++i;
-                continue;
-            }
-            std::size_t n = std::min(utf8_length(c), p.text.size() - i);
-            grid[y][x] = p.text.substr(i, n);
-            i += n;
-            if (++x == columns) {
-                next_row();
-            }
+        if (p.is_move()) {
+            shown.feed(filter.flush());
+            shown.move_to(p.at.X, p.at.Y);
+            filter.moved_to(std::min<int>(p.at.X, columns - 1));
+        } else {
+            shown.feed(filter.feed(p.text.data(), p.text.size()));
         }
     }
+    shown.feed(filter.flush());
     std::string picture;
     for (int r = 0; r < rows; ++r) {
-        std::string row;
-        for (const std::string& cell : grid[r]) row += cell;
-        row.erase(row.find_last_not_of(' ') + 1);
-        picture += row;
+        picture += shown.row(r);
         if (r + 1 < rows) picture += "\n";
     }
     return picture;
@@ -200,21 +174,22 @@ UINT Console::code_page() const {
 
 void Console::write_out(const std::string& text) {
     std::lock_guard<std::recursive_mutex> lock(m);
-    if (!pieces.empty() && !pieces.back().is_move) {
+    if (!pieces.empty() && pieces.back().kind == Piece::Kind::out) {
         pieces.back().text += text;
     } else {
-        pieces.push_back({false, text, {0, 0}});
+        pieces.push_back({Piece::Kind::out, text, {0, 0}});
     }
 }
 
 void Console::write_err(const std::string& text) {
     std::lock_guard<std::recursive_mutex> lock(m);
     err_text += text;
+    pieces.push_back({Piece::Kind::err, text, {0, 0}});
 }
 
 void Console::move(COORD where) {
     std::lock_guard<std::recursive_mutex> lock(m);
-    pieces.push_back({true, "", where});
+    pieces.push_back({Piece::Kind::move, "", where});
 }
 
 void Console::set_code_page(UINT code_page) {

@@ -51,6 +51,9 @@ std::vector<std::string> journal();
 /// Appends one line to the journal (fakes, and tests marking their own steps).
 void note(const std::string& line);
 
+/// The lines written to the log so far, in order.
+std::vector<std::string> logged();
+
 /// Scripted media devices: the MCI command interpreter of the tests.
 class Media {
 public:
@@ -92,9 +95,10 @@ public:
     std::string out() const;
     /// Everything written to standard error.
     std::string err() const;
-    /// The 45 x 4 window as a person sees it: rows trimmed on the right, joined by "\n".
+    /// The 45 x 4 window as a person sees it, both streams drawn as the posix layer draws
+    /// them: rows trimmed on the right, joined by "\n".
     std::string picture() const;
-    /// Transcript as readable lines: "text <bytes>", "move X,Y".
+    /// Standard output's transcript as readable lines: "text <bytes>", "move X,Y".
     std::vector<std::string> transcript() const;
     CONSOLE_CURSOR_INFO cursor() const;
     void set_cursor(CONSOLE_CURSOR_INFO info);

@@ -48,6 +48,7 @@ void reset_all() {
     keys.reset();
     desktop.reset();
     clear_journal();
+    clear_log();
 }
 
 }  // namespace fake

@@ -6,4 +6,6 @@
 namespace fake {
 /// Empties the journal.
 void clear_journal();
+/// Empties the log.
+void clear_log();
 }  // namespace fake

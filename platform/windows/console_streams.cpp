@@ -62,6 +62,11 @@ void flush_console_text() {
 }
 
 void end_process(int code) {
+    try {
+        log_line("ends: code " + std::to_string(code));
+    } catch (...) {
+        // Out of memory: ended all the same, without the line.
+    }
     flush_console_text();
     std::fflush(nullptr);
     console_region::give_back();

@@ -30,13 +30,21 @@ bool names_no_file(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
 }
 
-}  // namespace
-
-MCIERROR lyricdeck_mciSendStringA(LPCSTR command, LPSTR reply, UINT capacity, HWND callback) {
-    MciCommand parsed;
-    if (command == nullptr || parse_mci_command(command, parsed) != 0 || parsed.verb != "open") {
-        return mciSendStringA(command, reply, capacity, callback);
+// Each song's open goes into the log with its result, in winmm's words when it failed.
+MCIERROR logged_open(const std::string& path, MCIERROR result) {
+    std::string line = "open \"" + path + "\": ";
+    char text[256] = "";
+    if (result == 0) {
+        line += "opened";
+    } else {
+        line += "error " + std::to_string(result);
+        if (mciGetErrorStringA(result, text, sizeof text)) line += std::string(": ") + text;
     }
+    log_line(line);
+    return result;
+}
+
+MCIERROR open_file(const MciCommand& parsed, LPCSTR command, LPSTR reply, UINT capacity, HWND callback) {
     if (names_no_file(parsed.path)) return file_not_found;
     const std::string text = command;
     const std::size_t at = text.find('"');
@@ -51,4 +59,14 @@ MCIERROR lyricdeck_mciSendStringA(LPCSTR command, LPSTR reply, UINT capacity, HW
     const std::wstring wide = std::wstring(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at + 1)) + path +
                               std::wstring(after.begin(), after.end());
     return mciSendStringW(wide.c_str(), nullptr, 0, callback);
+}
+
+}  // namespace
+
+MCIERROR lyricdeck_mciSendStringA(LPCSTR command, LPSTR reply, UINT capacity, HWND callback) {
+    MciCommand parsed;
+    if (command == nullptr || parse_mci_command(command, parsed) != 0 || parsed.verb != "open") {
+        return mciSendStringA(command, reply, capacity, callback);
+    }
+    return logged_open(parsed.path, open_file(parsed, command, reply, capacity, callback));
 }

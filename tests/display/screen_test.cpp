@@ -76,6 +76,15 @@ TEST_F(ScreenPicture, LongLineIsWrittenWholeAndWrapsIntoTheNextRow) {
     EXPECT_EQ(fake::console.picture(), "\n   " + std::string(42, 'x') + "\n" + std::string(8, 'x') + "\n");
 }
 
+TEST_F(ScreenPicture, WideCharactersTakeTwoCellsAndWrapWhereTheTerminalDoes) {
+    // 22 characters two cells wide after the three-cell indent: 21 fill the row, one wraps.
+    std::string wide_text;
+    for (int i = 0; i < 22; ++i) wide_text += "\xE6\x9C\x88";
+    S.print(wide_text);
+    S.reprint();
+    EXPECT_EQ(fake::console.picture(), "\n   " + wide_text.substr(0, 21 * 3) + "\n" + wide_text.substr(21 * 3) + "\n");
+}
+
 TEST_F(ScreenPicture, WithoutAConsoleTheTextStillGoesOut) {
     fake::console.set_output(fake::Console::Output::invalid);
     S.print("a");

@@ -24,7 +24,7 @@ set_tests_properties(e2e_x11_terminal_enter PROPERTIES TIMEOUT 90 SKIP_RETURN_CO
 
 # ---- tmux: the programs in a terminal without X, keys from the terminal ----------------------
 foreach(tmux_check lyrics_screen missing_media no_songs terminal_keys terminal_mode wide_terminal control_text
-                   zero_length)
+                   zero_length log)
   add_test(NAME e2e_tmux_${tmux_check}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_${tmux_check}.sh $<TARGET_FILE:lyricdeck>)
   set_tests_properties(e2e_tmux_${tmux_check} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")

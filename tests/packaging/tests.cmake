@@ -9,7 +9,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
   set(packages_out ${CMAKE_CURRENT_BINARY_DIR}/packages)
   add_test(NAME packages_zip_and_deb_hold_programs_docs_and_dependencies
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_packages.sh
-      ${PROJECT_BINARY_DIR} ${LYRICDECK_WINDOWS_BUILD_DIR} ${PROJECT_SOURCE_DIR} ${packages_out})
+      ${PROJECT_BINARY_DIR} ${LYRICDECK_WINDOWS_BUILD_DIR} ${packages_out})
   set_tests_properties(packages_zip_and_deb_hold_programs_docs_and_dependencies
     PROPERTIES TIMEOUT 600 LABELS packaging FIXTURES_SETUP packages)
 

@@ -53,6 +53,8 @@ trap run_exit_steps EXIT
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lyricdeck-test.XXXXXX")
 at_exit rm -rf "$work"
+# The programs' log goes there too, never into the log of whoever runs the tests.
+export XDG_STATE_HOME=$work/state
 
 # Milliseconds since the epoch.
 now_ms() {

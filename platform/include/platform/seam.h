@@ -29,10 +29,15 @@
 //  - start_desktop_controls: the main thread, once, at start-up; publish_now_playing: the main
 //    thread, never under state_mutex. Both return at once. The sink given to the first is
 //    called from the layer's own threads, at any time after it returned.
+//  - log_line: any thread, also under state_mutex (its own lock nests inside and calls
+//    nothing back); blocks only for one short append to a file.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+// log_line, in a header of its own for the layer's files that cannot take the rest of this one.
+#include "platform/log_line.h"
 
 #ifdef _WIN32
 

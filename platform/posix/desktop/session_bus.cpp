@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/log_line.h"
+
 namespace session_bus {
 
 namespace {
@@ -72,6 +74,7 @@ void invoke(Owner& o, Job job) {
 void serve(GMainContext* context) {
     g_main_context_push_thread_default(context);
     GDBusConnection* bus = connect();
+    log_line(bus != nullptr ? "session bus: connected" : "session bus: not reached");
     Owner& o = owner();
     {
         std::lock_guard<std::mutex> lock(o.m);
@@ -95,6 +98,7 @@ void serve(GMainContext* context) {
 void begin() {
     Owner& o = owner();
     if (!session_bus_known()) {
+        log_line("session bus: none running");
         std::lock_guard<std::mutex> lock(o.m);
         o.gone = true;
         return;

@@ -13,9 +13,11 @@
 #include <cstddef>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "job_control.h"
 #include "part_table.h"
+#include "platform/seam.h"
 #include "wake_pipe.h"
 
 namespace exit_guard {
@@ -69,8 +71,18 @@ void on_abort(int signal_number) {
     errno = saved_errno;
 }
 
+// How the run ended, in the log. Memory may have run out: then the line is lost, and the
+// give-back goes on.
+void log_end(const char* how) noexcept {
+    try {
+        log_line(std::string("ends: ") + how);
+    } catch (...) {
+    }
+}
+
 // An uncaught exception: give back first, then end as the runtime would have.
 [[noreturn]] void on_terminate() {
+    log_end("an uncaught exception");
     give_everything_back();
     std::abort();
 }
@@ -85,6 +97,17 @@ void on_abort(int signal_number) {
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     raise(signal_number);
     _exit(128 + signal_number);
+}
+
+const char* signal_name(int signal_number) {
+    switch (signal_number) {
+        case SIGINT: return "signal SIGINT";
+        case SIGTERM: return "signal SIGTERM";
+        case SIGHUP: return "signal SIGHUP";
+        case SIGQUIT: return "signal SIGQUIT";
+        case SIGABRT: return "signal SIGABRT";
+        default: return "a signal";
+    }
 }
 
 // Stops and continues come through the same pipe, so that they never run beside a give-back.
@@ -102,6 +125,7 @@ void wait_for_signal() {
             break;
         }
     }
+    log_end(signal_name(number));
     give_everything_back();
     end_by(number);
 }
@@ -125,7 +149,10 @@ void handle(int signal_number, void (*handler)(int)) {
 }
 
 // The exit() path: all but the window (see Stage::x_window).
-void give_terminal_back() { give_back_parts(false); }
+void give_terminal_back() {
+    log_end("exit()");
+    give_back_parts(false);
+}
 
 void install() {
     std::atexit(give_terminal_back);

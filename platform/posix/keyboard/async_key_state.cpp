@@ -2,6 +2,7 @@
 // X Input extension 2, its keymap); the terminal's keys where X is missing or cannot see them
 // (see key_sources.h); in a Wayland session also the desktop portal's global shortcuts.
 #include <mutex>
+#include <string>
 
 #include "key_sources.h"
 #include "platform/seam.h"
@@ -23,6 +24,11 @@ const key_sources::Situation& situation() {
         found.x_display = posix_x11::available();
         found.x_events = found.x_display && x11_raw_keys::active();
         found.console_window = found.x_display && GetConsoleWindow() != nullptr;
+        log_line(std::string("keys: ") +
+                 (!found.x_display  ? "no X display"
+                  : found.x_events  ? "the X server's XInput2 raw key events"
+                                    : "the X server's keymap (no XInput2)") +
+                 (key_sources::terminal_counts(found) ? ", and the terminal's" : "; the terminal's are swallowed"));
     });
     return found;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "desktop/session_bus.h"
+#include "platform/log_line.h"
 #include "portal_keys.h"
 
 namespace portal_shortcuts {
@@ -184,6 +185,9 @@ std::string session_of(GVariant* results) {
 
 // The answer RESPONSE (0: done) with RESULTS to the request the client waits for.
 void answered(Client& client, guint32 response, GVariant* results) {
+    static const char* const asked[] = {"CreateSession", "ListShortcuts", "BindShortcuts", "a late request"};
+    log_line(std::string("portal: ") + asked[static_cast<int>(client.stage)] + " answered " + std::to_string(response) +
+             (response == 0 ? " (done)" : " (refused or failed)"));
     switch (client.stage) {
         case Stage::creating:
             if (response == 0) client.session = session_of(results);
@@ -239,10 +243,12 @@ void on_version(GObject* bus, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
     if (reply == nullptr) {
+        log_line("portal: no global shortcuts on the session bus");
         g_clear_error(&error);
         return;
     }
     g_variant_unref(reply);
+    log_line("portal: offers global shortcuts");
     create_session(*static_cast<Client*>(data));
 }
 
@@ -265,7 +271,10 @@ void begin(GDBusConnection* bus) {
 
 void start() {
     static const bool started = [] {
-        if (!in_wayland_session()) return false;
+        if (!in_wayland_session()) {
+            log_line("portal: not asked, no Wayland session");
+            return false;
+        }
         session_bus::start();
         session_bus::run(begin);
         return true;

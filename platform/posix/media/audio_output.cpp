@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/log_line.h"
+
 namespace {
 
 // Opening tells at once whether the device answers, rather than as a failed preroll later.
@@ -57,7 +59,11 @@ GstElement* silent_sink() {
 }  // namespace
 
 GstElement* make_audio_output() {
-    static const std::string device_sink = find_device_sink();
+    static const std::string device_sink = [] {
+        std::string found = find_device_sink();
+        log_line("audio output: " + (found.empty() ? std::string("no sound device answers; a silent sink keeps time") : found));
+        return found;
+    }();
     if (!device_sink.empty()) {
         // A device that stopped answering since costs this one song its sound, not its time.
         if (GstElement* sink = opened(gst_element_factory_make(device_sink.c_str(), nullptr))) return sink;

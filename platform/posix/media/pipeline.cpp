@@ -9,9 +9,11 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 #include "audio_output.h"
+#include "platform/log_line.h"
 
 namespace {
 
@@ -24,6 +26,36 @@ constexpr guint play_flag_audio = 1u << 1;
 // hanging the player.
 constexpr GstClockTime preroll_timeout = 5 * GST_SECOND;
 
+const char* name_of(OpenResult result) {
+    switch (result) {
+        case OpenResult::opened: return "opened";
+        case OpenResult::missing_file: return "no such file";
+        case OpenResult::undecodable: return "cannot be decoded";
+        case OpenResult::timed_out: return "timed out";
+        case OpenResult::no_elements: return "GStreamer lacks playbin or a sink";
+    }
+    return "?";
+}
+
+// GStreamer's own words for an error message: its text, and the details that name what is
+// missing ("Missing decoder: MPEG-4 AAC (audio/mpeg, ...)").
+std::string text_of_error(GstMessage* message) {
+    GError* error = nullptr;
+    gchar* details = nullptr;
+    gst_message_parse_error(message, &error, &details);
+    std::string text = error != nullptr ? error->message : "";
+    if (details != nullptr) text += std::string(" (") + details + ")";
+    g_clear_error(&error);
+    g_free(details);
+    return text;
+}
+
+// Each song's open goes into the log with its result, and GStreamer's words when it failed.
+OpenResult logged(const std::string& path, OpenResult result, const std::string& why = {}) {
+    log_line("open \"" + path + "\": " + name_of(result) + (why.empty() ? "" : ": " + why));
+    return result;
+}
+
 }  // namespace
 
 struct Pipeline::State {
@@ -35,6 +67,8 @@ struct Pipeline::State {
     long long length_ms = -1;  // set before the pipeline is shared, never changed after
     long long last_position_ms = 0;
     bool told_to_play = false;
+    // Why the preroll failed, in GStreamer's words, when it said.
+    std::string error_text;
 
     State(GstElement* p, GstBus* b) : playbin(p), bus(b) {}
 
@@ -52,6 +86,10 @@ struct Pipeline::State {
     OpenResult preroll() {
         const GstStateChangeReturn change = gst_element_set_state(playbin, GST_STATE_PAUSED);
         if (change == GST_STATE_CHANGE_FAILURE) {
+            if (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+                error_text = text_of_error(message);
+                gst_message_unref(message);
+            }
             return OpenResult::undecodable;
         }
         if (change == GST_STATE_CHANGE_ASYNC) {
@@ -61,6 +99,7 @@ struct Pipeline::State {
                 return OpenResult::timed_out;
             }
             const bool error = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
+            if (error) error_text = text_of_error(message);
             gst_message_unref(message);
             if (error) {
                 return OpenResult::undecodable;
@@ -70,6 +109,7 @@ struct Pipeline::State {
         gint audio_streams = 0;
         g_object_get(playbin, "n-audio", &audio_streams, nullptr);
         if (audio_streams < 1) {
+            error_text = "no audio stream";
             return OpenResult::undecodable;
         }
         length_ms = measure_length();
@@ -141,11 +181,11 @@ Pipeline::~Pipeline() = default;
 OpenResult Pipeline::open(const std::string& path, std::unique_ptr<Pipeline>& out) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored)) {
-        return OpenResult::missing_file;
+        return logged(path, OpenResult::missing_file);
     }
     gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
     if (uri == nullptr) {
-        return OpenResult::missing_file;
+        return logged(path, OpenResult::missing_file);
     }
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* sink = make_audio_output();
@@ -158,7 +198,7 @@ OpenResult Pipeline::open(const std::string& path, std::unique_ptr<Pipeline>& ou
             gst_element_set_state(sink, GST_STATE_NULL);
             gst_object_unref(sink);
         }
-        return OpenResult::no_elements;
+        return logged(path, OpenResult::no_elements);
     }
     gst_object_ref_sink(playbin);
     g_object_set(playbin, "uri", uri, "flags", play_flag_audio, "audio-sink", sink, nullptr);
@@ -174,10 +214,11 @@ OpenResult Pipeline::open(const std::string& path, std::unique_ptr<Pipeline>& ou
     auto state = std::make_unique<State>(playbin, gst_element_get_bus(playbin));
     const OpenResult prerolled = state->preroll();
     if (prerolled != OpenResult::opened) {
-        return prerolled;
+        return logged(path, prerolled, state->error_text);
     }
+    const long long length_ms = state->length_ms;
     out.reset(new Pipeline(std::move(state)));
-    return OpenResult::opened;
+    return logged(path, OpenResult::opened, std::to_string(length_ms) + " ms");
 }
 
 bool Pipeline::play() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
+#include <string>
 
 #include "console_output.h"
 #include "exit/exit_guard.h"
@@ -85,6 +86,11 @@ int run_console_command(const char* command) {
 const char* console_device_name() { return "/dev/tty"; }
 
 void end_process(int code) {
+    try {
+        log_line("ends: code " + std::to_string(code));
+    } catch (...) {
+        // Out of memory: ended all the same, without the line.
+    }
     std::fflush(nullptr);
     exit_guard::give_everything_back();
     std::_Exit(code);

@@ -16,9 +16,9 @@
 #include <streambuf>
 #include <thread>
 
-#include "console_picture.h"
 #include "exit/exit_guard.h"
 #include "exit/job_control.h"
+#include "platform/console_picture.h"
 #include "platform/console_text.h"
 
 namespace console_output {
@@ -41,7 +41,7 @@ std::atomic<bool> held_back{false};
 std::mutex output_mutex;
 // Everything below is guarded by output_mutex.
 console_text::Filter filter;
-ConsolePicture picture;
+console_text::ConsolePicture picture;
 bool cursor_changed = false;
 bool cursor_visible = true;
 

@@ -1,6 +1,10 @@
 // Opening the display once, and keeping Xlib's default error handling from ending the player.
 #include "x11_connection.h"
 
+#include <string>
+
+#include "platform/seam.h"
+
 namespace posix_x11 {
 
 namespace {
@@ -21,6 +25,9 @@ Connection::Connection() : lock_(display_mutex), display_(nullptr) {
         tried = true;
         opened = XOpenDisplay(nullptr);
         if (opened != nullptr) XSetErrorHandler(ignore_error);
+        const char* name = XDisplayName(nullptr);
+        log_line(std::string("X display ") + (name != nullptr && *name != '\0' ? name : "(none named)") +
+                 (opened != nullptr ? ": opened" : ": not opened"));
     }
     display_ = opened;
 }

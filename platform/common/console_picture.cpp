@@ -1,4 +1,4 @@
-#include "console_picture.h"
+#include "platform/console_picture.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include "platform/cell_width.h"
 #include "platform/console_text.h"
 
-namespace console_output {
+namespace console_text {
 
 void ConsolePicture::reset(int columns, int rows) {
     columns_ = std::max(columns, 1);
@@ -42,10 +42,15 @@ void ConsolePicture::line_feed() {
 
 void ConsolePicture::put(const std::string& character, int width) {
     if (width == 0) {
-        // A combining mark joins the character before it.
+        // A combining mark joins the character before it. Over a blank cell (after a tab) it
+        // keeps a space to sit on: alone, it would take no cell when drawn again, and the rest
+        // of the row would come out one column to the left.
         int at = std::min(x_, columns_) - 1;
         if (at >= 0 && cells_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(at)].covered) --at;
-        if (at >= 0) cells_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(at)].text += character;
+        if (at < 0) return;
+        Cell& cell = cells_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(at)];
+        if (cell.text.empty()) cell.text = " ";
+        cell.text += character;
         return;
     }
     if (x_ + width > columns_) {
@@ -86,10 +91,10 @@ void ConsolePicture::feed(const std::string& filtered) {
             ++i;
         } else {
             // The filter lets only well-formed UTF-8 through, so the lead byte gives the length.
-            const std::size_t length = std::max<std::size_t>(console_text::sequence_length(byte), 1);
+            const std::size_t length = std::max<std::size_t>(sequence_length(byte), 1);
             const std::size_t size = std::min(length, filtered.size() - i);
             const std::string character = filtered.substr(i, size);
-            put(character, console_text::cell_width(console_text::code_point_of(character)));
+            put(character, cell_width(code_point_of(character)));
             i += size;
         }
     }
@@ -119,4 +124,4 @@ std::string ConsolePicture::draw() const {
     return out;
 }
 
-}  // namespace console_output
+}  // namespace console_text

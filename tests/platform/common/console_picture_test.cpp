@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_picture.h"
 #include "platform/console_text.h"
-#include "terminal/console_picture.h"
 
 namespace {
 
-using console_output::ConsolePicture;
+using console_text::ConsolePicture;
 
 // One step: a cursor move (x >= 0) or text through the filter, as the layer writes it.
 struct Step {
@@ -43,6 +43,9 @@ TEST(ConsolePicture, KeepsWhatA45By4ConsoleShows) {
          {" x" + wide, "", "", ""}},
         {"a combining mark stays with its letter", {text("e\xCC\x81!")}, {"e\xCC\x81!", "", "", ""}},
         {"a tab moves to the next stop", {text("a\tb")}, {"a       b", "", "", ""}},
+        {"a zero-width character after a tab keeps the rest of the row in place",
+         {text("\t\xE2\x80\x8B" "a")},
+         {"        \xE2\x80\x8B" "a", "", "", ""}},
         {"controls never reach the picture", {text("a\x1b]2;t\x07z")}, {"a\xEF\xBF\xBD]2;t\xEF\xBF\xBDz", "", "", ""}},
         {"blank lines scroll everything out", {text("one\ntwo"), text(std::string(8, '\n'))}, {"", "", "", ""}},
     };

@@ -1,11 +1,12 @@
-// What the console shows, kept cell by cell from the filtered output, so that it can be drawn
-// again after the terminal was given to someone else (Ctrl+Z, then fg).
+// What the console shows, kept cell by cell from the filtered output: the posix layer draws it
+// again after the terminal was given to someone else (Ctrl+Z, then fg), and the fake layer
+// shows it to tests, so that their pictures are the ones users see.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace console_output {
+namespace console_text {
 
 class ConsolePicture {
 public:
@@ -40,4 +41,4 @@ private:
     std::vector<std::vector<Cell>> cells_;
 };
 
-}  // namespace console_output
+}  // namespace console_text

@@ -1,0 +1,30 @@
+// The log under the user's state folder, as the XDG base directories place it.
+#include <cstdlib>
+#include <filesystem>
+
+#include "log_file.h"
+#include "platform/seam.h"
+
+namespace {
+
+// $XDG_STATE_HOME/lyricdeck, else ~/.local/state/lyricdeck; a relative XDG_STATE_HOME is to
+// be ignored. Empty without a home: no log.
+std::filesystem::path log_folder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') return std::filesystem::path(state) / "lyricdeck";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::filesystem::path(home) / ".local" / "state" / "lyricdeck";
+    return {};
+}
+
+}  // namespace
+
+void log_line(const std::string& line) noexcept {
+    try {
+        // Never destroyed: lines come from detached threads and from the exit path.
+        static LogFile* const log = new LogFile(log_folder(), log_file_name, log_file_bound);
+        log->write(line);
+    } catch (...) {
+        // Out of memory: the line is lost, the player goes on.
+    }
+}
