@@ -11,18 +11,26 @@
 //    its close, so a pause can never land between a song's open and its play.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/seam.h"
 
-/// One queued request.
+/// One queued request, and where it came from (for the log).
 struct PlayerAsk {
     PlayerRequest request;
     long long position_ms;
+    const char* source;
 };
 
-/// Queues `request` (`position_ms` for go_to only); any thread.
-void ask_player(PlayerRequest request, long long position_ms = 0);
+/// Queues `request` from the desktop (`position_ms` for go_to only); any thread. The sink
+/// that the layer's desktop controls are given.
+void ask_player(PlayerRequest request, long long position_ms);
+/// Queues `request` from `source` (a string that lives for the run, e.g. "Ctrl+Right").
+void ask_player(PlayerRequest request, long long position_ms, const char* source);
+
+/// What `ask` is, for the log: "next from Ctrl+Right", "go to 61000 ms from the desktop".
+std::string described(const PlayerAsk& ask);
 
 /// Takes the queued next and previous requests, oldest first; the track-switch watcher.
 std::vector<PlayerAsk> take_switch_requests();

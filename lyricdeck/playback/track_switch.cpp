@@ -53,6 +53,7 @@ void Song_List::del(int x) {
 
 void carry_out_switches() {
     for (const PlayerAsk& ask : take_switch_requests()) {
+        log_line("switch: " + described(ask));
         switch_song(ask.request == PlayerRequest::next ? &Song_List::add : &Song_List::del);
     }
 }
@@ -62,12 +63,12 @@ void track_switch_cycle() {
     carry_out_switches();
     // A held chord acts again only after the rest: about once a second.
     if (K.ctrl() && K.right()) {
-        ask_player(PlayerRequest::next);
+        ask_player(PlayerRequest::next, 0, "Ctrl+Right");
         carry_out_switches();
         Sleep(1000);
     }
     if (K.ctrl() && K.left()) {
-        ask_player(PlayerRequest::previous);
+        ask_player(PlayerRequest::previous, 0, "Ctrl+Left");
         carry_out_switches();
         Sleep(1000);
     }

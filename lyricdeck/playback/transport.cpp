@@ -4,6 +4,7 @@
 
 #include "media/media_commands.h"
 #include "playback/now_playing.h"
+#include "platform/seam.h"
 #include "playback/player_requests.h"
 #include "state/thread_owned_state.h"
 
@@ -30,6 +31,7 @@ void transport_song_started() { paused = false; }
 bool carry_out_transport() {
     bool jumped = false;
     for (const PlayerAsk& ask : take_transport_requests()) {
+        log_line(described(ask));
         switch (ask.request) {
             case PlayerRequest::pause:
                 set_paused(true);

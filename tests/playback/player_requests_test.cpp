@@ -66,12 +66,14 @@ struct Case {
     std::string picture;
     /// Commands that must have been sent, in this order (others may come between).
     std::vector<std::string> sent;
+    /// A line the log must hold, if any.
+    std::string logged = "";
 };
 
 // The desktop's requests, and what the player made of them.
 const Case cases[] = {
     {"next", [] { at(1000, PlayerRequest::next); }, 1500,
-     {{0, "s2.wav"}, {1000, "s0.wav"}}, "", {"close music1"}},
+     {{0, "s2.wav"}, {1000, "s0.wav"}}, "", {"close music1"}, "switch: next from the desktop"},
     {"previous", [] { at(1000, PlayerRequest::previous); }, 1500,
      {{0, "s2.wav"}, {1000, "s1.wav"}}, "", {"close music1"}},
     {"two nexts 200 ms apart skip two songs",
@@ -97,7 +99,7 @@ const Case cases[] = {
      6000, {{0, "s2.wav"}}, "   two\n   three\n   four\n", {"pause music1", "resume music1"}},
     {"going back shows the lines due there",
      [] { at(2700, PlayerRequest::go_to, 1200); }, 2800, {{0, "s2.wav"}},
-     "\n   one\n   two\n", {"play music1 from 1200"}},
+     "\n   one\n   two\n", {"play music1 from 1200"}, "go to 1200 ms from the desktop"},
     {"going ahead shows the lines due there",
      [] { at(300, PlayerRequest::go_to, 2200); }, 400, {{0, "s2.wav"}},
      "   two\n   three\n   four\n", {"play music1 from 2200"}},
@@ -130,6 +132,10 @@ TEST_P(PlayerRequests, ActsOnTheSongAndItsLines) {
     for (const std::string& command : c.sent) {
         from = std::find(from, commands.end(), command);
         EXPECT_NE(from, commands.end()) << c.what << ": " << command << " not sent in order";
+    }
+    if (!c.logged.empty()) {
+        const std::vector<std::string> log = fake::logged();
+        EXPECT_NE(std::find(log.begin(), log.end(), c.logged), log.end()) << c.what << ": not logged: " << c.logged;
     }
 }
 
