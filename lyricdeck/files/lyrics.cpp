@@ -7,6 +7,7 @@
 #include "platform/regular_file.h"
 #include "platform/text_decoding.h"
 #include "platform/text_lines.h"
+#include "lyrics_fetch.h"
 #include "time_order.h"
 
 linelrc::linelrc() : t(), word() {}
@@ -68,11 +69,15 @@ void LRC::read(std::string p) {
         clear();
         return;
     }
+    read_bytes(std::move(p), file.text());
+}
+
+void LRC::read_bytes(std::string p, std::string_view file_bytes) {
     s.clear();
     pos = std::move(p);
     // UTF-16 and legacy encodings become UTF-8 here; UTF-8 is read in place.
     std::string decoded;
-    const std::string_view bytes = without_byte_order_mark(to_utf8(file.text(), decoded) ? decoded : file.text());
+    const std::string_view bytes = without_byte_order_mark(to_utf8(file_bytes, decoded) ? decoded : file_bytes);
     TextLines lines(bytes);
 
     // Parsed in place first into small records that point into the file and put in order by
@@ -129,19 +134,46 @@ MP3_with_LRC::MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) 
     }
 }
 
+MP3_with_LRC::MP3_with_LRC(LRC lyrics, std::string t) : l(std::move(lyrics)), m(std::move(t)) {}
+
 namespace {
+
+// The lyrics at `path` from what the readers fetched, as MP3_with_LRC reads them itself.
+LRC fetched_lyrics(std::string path, Fetched fetched, std::string_view bytes) {
+    LRC lyrics;
+    try {
+        if (fetched == Fetched::whole) {
+            lyrics.read_bytes(std::move(path), bytes);
+        } else if (fetched == Fetched::read_by_caller) {
+            lyrics.read(std::move(path));
+        }
+    } catch (const std::bad_alloc&) {
+        lyrics.clear();
+    }
+    return lyrics;
+}
 
 PlaylistFile read_playlist_file(const std::string& id) {
     PlaylistFile list;
     FileBytes file;
     list.opened = file.read(id + ".txt");  // a file that does not open reads as an empty one
     TextLines lines(without_byte_order_mark(file.text()));
-    list.entries.reserve(lines.upper_bound() / 2);
+    std::vector<std::string> lyrics_paths;
+    std::vector<std::string> media_paths;
+    lyrics_paths.reserve(lines.upper_bound() / 2);
+    media_paths.reserve(lines.upper_bound() / 2);
     std::string_view lyrics_path;
     std::string_view media_path;
     while (lines.next(lyrics_path) && lines.next(media_path)) {
-        list.entries.emplace_back(std::string(lyrics_path), std::string(media_path));
+        lyrics_paths.emplace_back(lyrics_path);
+        media_paths.emplace_back(media_path);
     }
+    // Every lyrics file is read now, so that switching songs never waits for a disk; threads
+    // fetch the bytes ahead while this one parses them in list order.
+    list.entries.reserve(lyrics_paths.size());
+    fetch_in_order(lyrics_paths, [&](std::size_t i, Fetched fetched, std::string_view bytes) {
+        list.entries.emplace_back(fetched_lyrics(lyrics_paths[i], fetched, bytes), std::move(media_paths[i]));
+    });
     return list;
 }
 
