@@ -102,10 +102,16 @@ void LRC::read_bytes(std::string p, std::string_view file_bytes) {
     // Stable, so that lines under one stamp (a line and its translation) keep their file order.
     const auto by_time = [](const Parsed& x, const Parsed& y) { return x.t < y.t; };
     std::vector<std::size_t> order;
+    // A song's few hundred lines sort faster in place than the radix sort sets up its tables.
+    constexpr std::size_t few_lines = 1024;
     if (!std::is_sorted(parsed.begin(), parsed.end(), by_time)) {
-        std::vector<TimeKey> keys(parsed.size());
-        std::transform(parsed.begin(), parsed.end(), keys.begin(), [](const Parsed& x) { return time_key(x.t); });
-        order = stable_time_order(keys);
+        if (parsed.size() <= few_lines) {
+            std::stable_sort(parsed.begin(), parsed.end(), by_time);
+        } else {
+            std::vector<TimeKey> keys(parsed.size());
+            std::transform(parsed.begin(), parsed.end(), keys.begin(), [](const Parsed& x) { return time_key(x.t); });
+            order = stable_time_order(keys);
+        }
     }
     s.reserve(parsed.size());
     advise_huge_pages(s.data(), s.capacity() * sizeof(linelrc));

@@ -47,7 +47,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        room_.notify_all();
         for (std::thread& reader : readers_) reader.join();
     }
 
@@ -72,21 +72,25 @@ public:
                 if (claimed_ == i) {
                     ++claimed_;
                     mine = true;
-                } else {
-                    changed_.wait(lock, [&] { return slot.done; });
+                } else if (!slot.done) {
+                    waiting_for_ = i;
+                    ready_.wait(lock, [&] { return slot.done; });
+                    waiting_for_ = none;
                 }
             }
             if (mine) fetch(paths_[i], slot);
             use(i, slot.fetched, slot.fetched == Fetched::whole ? slot.bytes.text() : std::string_view());
             const std::size_t held = slot.bytes.text().size();
             slot.bytes.clear();
+            bool wake = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 slot.done = false;
                 taken_ = i + 1;
                 if (!mine) held_ -= held;
+                wake = idle_readers_ > 0;
             }
-            changed_.notify_all();
+            if (wake) room_.notify_one();
         }
     }
 
@@ -96,28 +100,37 @@ private:
             std::size_t i;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] {
+                ++idle_readers_;
+                room_.wait(lock, [&] {
                     return stopping_ || claimed_ == paths_.size() ||
                            (claimed_ < taken_ + slots_.size() && held_ < bytes_ahead);
                 });
+                --idle_readers_;
                 if (stopping_ || claimed_ == paths_.size()) return;
                 i = claimed_++;
             }
             Slot& slot = slots_[i % slots_.size()];
             fetch(paths_[i], slot);
+            bool wake = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 slot.done = true;
                 held_ += slot.bytes.text().size();
+                wake = waiting_for_ == i;
             }
-            changed_.notify_all();
+            if (wake) ready_.notify_one();
         }
     }
 
     const std::vector<std::string>& paths_;
     std::vector<Slot> slots_;
+    static constexpr std::size_t none = ~std::size_t{0};
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Signalled only when someone waits: a wake-up per file cost more than the reading.
+    std::condition_variable ready_;  // the caller waits for file waiting_for_
+    std::condition_variable room_;   // idle readers wait for room ahead
+    std::size_t waiting_for_ = none;
+    unsigned idle_readers_ = 0;
     std::size_t claimed_ = 0;  // files given to a reader (or taken by the caller itself)
     std::size_t taken_ = 0;    // files the caller is done with
     std::size_t held_ = 0;     // bytes fetched and not yet taken
