@@ -7,7 +7,8 @@
 #   4. 85 MB of tiny lines (a record per 9 bytes: the most memory per byte a file asks for);
 #   5. 10,000 songs (7,500 with a 1 KB lyrics file) next to a list of one of them, with the
 #      file cache warm and, where this user may drop it, cold;
-#   6. with WINDOWS_BUILD set to a Windows build folder: 5 again under Wine.
+#   6. with WINDOWS_BUILD set to a Windows build folder: 5 again under Wine (and with
+#      BEFORE_WINDOWS_BUILD, that build too); WINDOWS_ONLY=1 measures only this.
 # The playlists name missing media files, so the first media command fails at once and its
 # message ("无法打开文件！" on standard error) marks the end of loading.
 # Usage: bench/load_ratios.sh [BUILD_DIR] [RUNS]; LYRICDECK=path measures another build of the
@@ -89,13 +90,18 @@ best_ffmpeg_ms() {  # lyrics file
     echo "$best"
 }
 
-ffmpeg_big=$(best_ffmpeg_ms "$work/big/big.lrc")
-ffmpeg_songs=$(best_ffmpeg_ms "$work/songs/songs.lrc")
+ffmpeg_big=0 ffmpeg_songs=0
+if [ "${WINDOWS_ONLY:-}" = 1 ]; then
+    players=()
+else
+    ffmpeg_big=$(best_ffmpeg_ms "$work/big/big.lrc")
+    ffmpeg_songs=$(best_ffmpeg_ms "$work/songs/songs.lrc")
+fi
 can_drop=no
 if drop_caches; then can_drop=yes; fi
 
 echo "best of $runs runs; RSS: resident memory at the first media message, after loading"
-for p in "${players[@]}"; do
+for p in ${players[@]+"${players[@]}"}; do
     echo "== $p"
     best_player "$p" "$work/big"
     awk -v b="$big_bytes" -v p="$best_ms" -v f="$ffmpeg_big" -v r="$max_rss_kib" 'BEGIN {
