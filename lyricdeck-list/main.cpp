@@ -10,6 +10,7 @@
 #include "core/pairing.h"
 #include "core/song_names.h"
 #include "core/summary.h"
+#include "core/tag_lyrics_songs.h"
 #include "system.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +62,7 @@ int run(const std::vector<std::string>& args) {
 
     const ListStyle style = system_list_style();
     std::vector<Song> songs = pair_songs(scan.files, names_fold_case());
+    find_lyrics_in_tags(songs, folder);
     for (const std::string& path : drop_unlistable(songs, style.separator)) {
         std::cerr << "lyricdeck-list: skipped " << shown(path) << ": a list line cannot hold its name\n";
     }

@@ -11,10 +11,12 @@ struct FoundFile {
 };
 
 /// One song of the list: its folder below the top, its media file's name and its lyrics file's
-/// name (the would-be `.lrc` name when it has none, which does not open).
+/// name (the would-be `.lrc` name when it has none, which does not open; the media name when
+/// the song's tags hold its lyrics).
 struct Song {
     std::vector<std::string> folder;
     std::string media;
     std::string lyrics;
     bool has_lyrics = false;
+    bool lyrics_in_tags = false;
 };

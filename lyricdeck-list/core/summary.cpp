@@ -15,7 +15,10 @@ std::string count_of(std::size_t n, const char* one, const char* many) {
 std::string summary_text(const std::vector<Song>& songs, char separator, const ListOutcome& outcome) {
     const auto with_lyrics = static_cast<std::size_t>(
         std::count_if(songs.begin(), songs.end(), [](const Song& s) { return s.has_lyrics; }));
-    const std::string counts = count_of(songs.size(), "song", "songs") + ", " + std::to_string(with_lyrics) + " with lyrics";
+    const auto in_tags = static_cast<std::size_t>(
+        std::count_if(songs.begin(), songs.end(), [](const Song& s) { return s.lyrics_in_tags; }));
+    std::string counts = count_of(songs.size(), "song", "songs") + ", " + std::to_string(with_lyrics - in_tags) + " with lyrics";
+    if (in_tags > 0) counts += ", " + std::to_string(in_tags) + " with lyrics in their tags";
     std::string text = outcome.unchanged ? outcome.list_path + " already holds this list: " + counts + ".\n"
                                          : "Wrote " + outcome.list_path + ": " + counts + ".\n";
     if (with_lyrics < songs.size()) {

@@ -1,10 +1,12 @@
 #include "lyric_display.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "display/screen.h"
 #include "media/media_commands.h"
 #include "platform/seam.h"
+#include "playback/transport.h"
 #include "state/shared_state.h"
 #include "state/thread_owned_state.h"
 
@@ -29,13 +31,33 @@ bool is_finished() {
     return length_of_music == LLONG_MIN || getCurrentPlayTime() >= length_of_music - 1;
 }
 
+void show_lines_due(long long position) {
+    // The lines are in time order, so those already due form the front.
+    const auto due = std::partition_point(now_lrc.s.begin(), now_lrc.s.end(),
+                                          [position](const linelrc& line) { return line.t.tot < position; });
+    const int next = static_cast<int>(due - now_lrc.s.begin());
+    std::lock_guard<std::mutex> lock(state_mutex);
+    S.tp = 0;
+    for (now_lrc.now = std::max(0, next - 3); now_lrc.now < next;) {
+        now_lrc.print_back(true);
+    }
+    S.reprint();
+}
+
 bool Display() {
     now_lrc.now = 0;
+    return follow_lyrics();
+}
+
+bool follow_lyrics() {
     bool seen_playing = false;
     for (;;) {
         Sleep(4);
         if (display_stop_tag) {
             return seen_playing;
+        }
+        if (carry_out_transport()) {
+            show_lines_due(getCurrentPlayTime());
         }
         if (now_lrc.back_time() > length_of_music) {
             return seen_playing;

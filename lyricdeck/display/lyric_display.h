@@ -1,8 +1,14 @@
 // The loop that shows the current song's lyric lines as the play position passes them.
 #pragma once
 
-/// Shows now_lrc's lines in step with playback; returns on a stop request, when no line is
-/// left within the song's length, or when the song is over. True when it saw the song playing.
+/// Shows now_lrc's lines in step with playback, following pause and jumps; returns on a stop
+/// request, when no line is left within the song's length, or when the song is over. True when
+/// it saw the song playing.
 bool Display();
+/// Display without its start: goes on from now_lrc.now, as after a jump.
+bool follow_lyrics();
+/// After a jump to `position`: the screen shows the last three lines due there, and the next
+/// line to show is the first not yet due. Main thread.
+void show_lines_due(long long position);
 /// True when the current song is to be treated as over (ended, refused, or switched away).
 bool is_finished();

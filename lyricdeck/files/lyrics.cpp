@@ -8,6 +8,7 @@
 #include "platform/text_decoding.h"
 #include "platform/text_lines.h"
 #include "lyrics_fetch.h"
+#include "tag_lyrics.h"
 #include "time_order.h"
 
 linelrc::linelrc() : t(), word() {}
@@ -64,6 +65,12 @@ void LRC::clear() {
 }
 
 void LRC::read(std::string p) {
+    // A song named as its own lyrics file: the lyrics come from its tags.
+    if (std::optional<std::vector<linelrc>> tagged = lyrics_from_tags(p)) {
+        s = std::move(*tagged);
+        pos = std::move(p);
+        return;
+    }
     FileBytes file;
     if (!file.read(p)) {
         clear();

@@ -73,6 +73,17 @@ long long getCurrentPlayTime() {
 
 void pauseMP3() { send("pause " + current_alias()); }
 
+void resumeMP3() {
+    const std::string alias = current_alias();
+    // A device that a seek left stopped rather than paused takes play, not resume.
+    if (send("resume " + alias) != 0) send("play " + alias);
+}
+
+bool seekMP3(long long ms, bool playing) {
+    const std::string alias = current_alias();
+    return send(playing ? "play " + alias + " from " + std::to_string(ms) : "seek " + alias + " to " + std::to_string(ms)) == 0;
+}
+
 void stopMP3() { close_alias(current_alias()); }
 
 void close_alias(const std::string& alias) { send("close " + alias); }

@@ -11,6 +11,11 @@ long long get_length(MP3 mp);
 long long getCurrentPlayTime();
 /// Pauses the current song; result ignored.
 void pauseMP3();
+/// Resumes the current song where it was paused; result ignored.
+void resumeMP3();
+/// Moves the current song to `ms`: playing on from there when `playing`, else held there.
+/// False when the device refused.
+bool seekMP3(long long ms, bool playing);
 /// Closes the current song's device; result ignored.
 void stopMP3();
 /// Closes the device `alias`; result ignored.

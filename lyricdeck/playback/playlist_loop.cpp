@@ -5,6 +5,8 @@
 #include "display/screen.h"
 #include "media/media_commands.h"
 #include "platform/seam.h"
+#include "playback/now_playing.h"
+#include "playback/transport.h"
 #include "state/shared_state.h"
 #include "state/thread_owned_state.h"
 
@@ -23,9 +25,21 @@ void hold_song_that_played_nothing(DWORD started, bool seen_playing) {
     if (elapsed < failed_song_hold_ms) Sleep(failed_song_hold_ms - elapsed);
 }
 
+// Waits for the end of the song (true), or for a jump of its position (false), taking the
+// pause and go-to requests meanwhile.
+bool wait_for_end(bool& seen_playing) {
+    while (!is_finished()) {
+        seen_playing = true;
+        if (carry_out_transport()) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
 }  // namespace
 
 void MP3_with_LRC::play() {
+    transport_song_started();
     if (!m.play()) {
         Sleep(failed_song_hold_ms);
         return;
@@ -40,6 +54,7 @@ void MP3_with_LRC::play() {
     }
     now_lrc.now = 0;
     length_of_music = get_length(m);
+    tell_desktop_song_started(m.pos);
 }
 
 void Song_List::Play() {
@@ -62,13 +77,15 @@ void Song_List::Play() {
         const DWORD started = GetTickCount();
         vec[current].play();
         bool seen_playing = Display();
-        if (display_stop_tag) {
-            display_stop_tag = false;
-            pauseMP3();
-        }
-        while (!is_finished()) {
-            seen_playing = true;
-            Sleep(50);
+        for (;;) {
+            if (display_stop_tag) {
+                display_stop_tag = false;
+                pauseMP3();
+            }
+            if (wait_for_end(seen_playing)) break;
+            // Gone back or ahead: the lines follow the new position.
+            show_lines_due(getCurrentPlayTime());
+            seen_playing = follow_lyrics() || seen_playing;
         }
         pauseMP3();
         // Closed, not only paused: an endless player would otherwise keep one open device per

@@ -8,6 +8,7 @@
 #include "console/window_watchers.h"
 #include "display/screen.h"
 #include "platform/seam.h"
+#include "playback/player_requests.h"
 #include "playback/playlist_install.h"
 #include "playback/track_switch.h"
 #include "state/shared_state.h"
@@ -35,6 +36,7 @@ int run_player(const ThreadStarter& start_thread) {
     start_thread(updateConsoleBorder);
     start_thread(updateWindowonTop);
     start_thread(turn_nxt_music);
+    start_desktop_controls(ask_player);
     {
         std::lock_guard<std::mutex> lock(state_mutex);
         S.clear();

@@ -5,13 +5,14 @@
 #include "display/screen.h"
 #include "media/media_commands.h"
 #include "platform/seam.h"
+#include "playback/player_requests.h"
 #include "state/key_state.h"
 #include "state/shared_state.h"
 
 namespace {
 
 // Abandons the current song for the entry that `move` picks.
-void switch_track(void (Song_List::*move)(int)) {
+void switch_song(void (Song_List::*move)(int)) {
     std::string alias;
     // Two holds, not one: each hold is one redraw or one update. A line the display loop draws
     // in between is gone again when the playlist loop clears the screen for the next song.
@@ -29,7 +30,6 @@ void switch_track(void (Song_List::*move)(int)) {
         alias = now_music_name;
     }
     close_alias(alias);
-    Sleep(1000);
 }
 
 // `pos` moved `x` entries forward or back within `n` entries, in unsigned 64-bit arithmetic:
@@ -51,13 +51,25 @@ void Song_List::del(int x) {
     if (!vec.empty()) pos = moved(pos, x, vec.size(), false);
 }
 
+void carry_out_switches() {
+    for (const PlayerAsk& ask : take_switch_requests()) {
+        switch_song(ask.request == PlayerRequest::next ? &Song_List::add : &Song_List::del);
+    }
+}
+
 void track_switch_cycle() {
     Sleep(10);
+    carry_out_switches();
+    // A held chord acts again only after the rest: about once a second.
     if (K.ctrl() && K.right()) {
-        switch_track(&Song_List::add);
+        ask_player(PlayerRequest::next);
+        carry_out_switches();
+        Sleep(1000);
     }
     if (K.ctrl() && K.left()) {
-        switch_track(&Song_List::del);
+        ask_player(PlayerRequest::previous);
+        carry_out_switches();
+        Sleep(1000);
     }
 }
 

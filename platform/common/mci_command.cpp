@@ -50,8 +50,20 @@ bool same_word(const std::string& a, const char* b) {
     return true;
 }
 
+// A position in milliseconds: decimal digits only, as the player writes it.
+bool read_position(const std::string& word, long long& out) {
+    if (word.empty() || word.size() > 18) return false;
+    long long value = 0;
+    for (const char c : word) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    out = value;
+    return true;
+}
+
 // The shape of each verb's arguments after the alias.
-enum class Shape { alias_only, status, open };
+enum class Shape { alias_only, status, open, play, seek };
 
 struct Grammar {
     const char* verb;
@@ -59,8 +71,9 @@ struct Grammar {
 };
 
 constexpr Grammar grammar[] = {
-    {"open", Shape::open},         {"play", Shape::alias_only},  {"pause", Shape::alias_only},
-    {"close", Shape::alias_only},  {"status", Shape::status},
+    {"open", Shape::open},        {"play", Shape::play},     {"pause", Shape::alias_only},
+    {"resume", Shape::alias_only}, {"seek", Shape::seek},     {"close", Shape::alias_only},
+    {"status", Shape::status},
 };
 
 }  // namespace
@@ -88,6 +101,20 @@ MCIERROR parse_mci_command(const char* text, MciCommand& out) {
             }
             out.alias = w[1];
             break;
+        case Shape::play:
+        case Shape::seek: {
+            // play A [from MS], seek A to MS
+            const bool bare_play = g->shape == Shape::play && w.size() == 2;
+            if (!bare_play && w.size() != 4) {
+                return w.size() < (g->shape == Shape::play ? 2u : 4u) ? mci_error::missing_parameter
+                                                                      : mci_error::unrecognized_keyword;
+            }
+            out.alias = w[1];
+            if (bare_play) break;
+            if (!same_word(w[2], g->shape == Shape::play ? "from" : "to")) return mci_error::unrecognized_keyword;
+            if (!read_position(w[3], out.position)) return mci_error::bad_integer;
+            break;
+        }
         case Shape::status:
             if (w.size() != 3) {
                 return w.size() < 3 ? mci_error::missing_parameter : mci_error::unrecognized_keyword;

@@ -7,16 +7,18 @@
 #include "platform/seam.h"
 
 /// One parsed command: `verb` and `alias` always; `path` for open; `item` ("length" or
-/// "position") for status.
+/// "position") for status; `position` (ms) for seek, and for play with "from" (else -1).
 struct MciCommand {
     std::string verb;
     std::string alias;
     std::string path;
     std::string item;
+    long long position = -1;
 };
 
-/// Parses one of: open "PATH" type mpegvideo alias A | play A | pause A | close A |
-/// status A length | status A position (A bare or in double quotes). 0 or an MCI error code.
+/// Parses one of: open "PATH" type mpegvideo alias A | play A | play A from MS | pause A |
+/// resume A | seek A to MS | close A | status A length | status A position (A bare or in
+/// double quotes). 0 or an MCI error code.
 MCIERROR parse_mci_command(const char* text, MciCommand& out);
 
 /// Writes `value` as a NUL-terminated decimal reply; param_overflow when it does not fit.

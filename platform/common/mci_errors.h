@@ -11,6 +11,7 @@ constexpr MCIERROR invalid_device_name = 263;
 constexpr MCIERROR device_open = 265;
 constexpr MCIERROR cannot_load_driver = 266;
 constexpr MCIERROR param_overflow = 268;
+constexpr MCIERROR bad_integer = 270;
 constexpr MCIERROR missing_parameter = 273;
 constexpr MCIERROR file_not_found = 275;
 constexpr MCIERROR duplicate_alias = 289;

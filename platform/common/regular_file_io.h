@@ -16,6 +16,9 @@ constexpr Input none = -1;
 Input open(const std::string& path, std::size_t& size);
 /// Reads up to `room` bytes into `into`; 0 at the end of the file or on a read error.
 std::size_t read_some(Input in, char* into, std::size_t room);
+/// Reads up to `room` bytes at `offset`, not moving the file position; fewer only at the end
+/// of the file or on a read error.
+std::size_t read_at(Input in, std::uint64_t offset, char* into, std::size_t room);
 /// Closes what open opened.
 void close(Input in);
 /// Memory for at least `capacity` bytes, not zero-filled; `capacity` is raised to what was

@@ -62,10 +62,25 @@ MCIERROR do_play(const MciCommand& c, char*, UINT) {
     if (refused_play.count(d->path) != 0) {
         return mci_error::hardware;
     }
+    if (c.position >= 0) {
+        d->position_at_since = std::min(c.position, d->length);
+        d->playing = false;
+    }
     if (!d->playing) {
         d->playing = true;
         d->since = clock.now();
     }
+    return 0;
+}
+
+// As Windows' device: a seek stops playback where it lands.
+MCIERROR do_seek(const MciCommand& c, char*, UINT) {
+    Device* d = find(c.alias);
+    if (d == nullptr) {
+        return mci_error::invalid_device_name;
+    }
+    d->position_at_since = std::min(c.position, d->length);
+    d->playing = false;
     return 0;
 }
 
@@ -98,7 +113,8 @@ MCIERROR do_status(const MciCommand& c, char* reply, UINT capacity) {
 }
 
 const MciHandler handlers[] = {
-    {"open", do_open}, {"play", do_play}, {"pause", do_pause}, {"close", do_close}, {"status", do_status},
+    {"open", do_open},   {"play", do_play},   {"pause", do_pause},   {"resume", do_play},
+    {"seek", do_seek},   {"close", do_close}, {"status", do_status},
 };
 
 }  // namespace

@@ -51,6 +51,23 @@ std::size_t read_some(Input in, char* into, std::size_t room) {
     return ReadFile(reinterpret_cast<HANDLE>(in), into, ask, &got, nullptr) ? got : 0;
 }
 
+std::size_t read_at(Input in, std::uint64_t offset, char* into, std::size_t room) {
+    std::size_t got = 0;
+    while (got < room) {
+        // A synchronous handle reads at the offset an OVERLAPPED names.
+        OVERLAPPED at{};
+        const std::uint64_t from = offset + got;
+        at.Offset = static_cast<DWORD>(from);
+        at.OffsetHigh = static_cast<DWORD>(from >> 32);
+        const std::size_t left = room - got;
+        const DWORD ask = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+        DWORD n = 0;
+        if (!ReadFile(reinterpret_cast<HANDLE>(in), into + got, ask, &n, &at) || n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
 void close(Input in) { CloseHandle(reinterpret_cast<HANDLE>(in)); }
 
 char* allocate_buffer(std::size_t& capacity) {

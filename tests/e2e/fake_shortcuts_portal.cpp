@@ -1,11 +1,15 @@
 // A stand-in desktop for the portal's global shortcuts: the backend half that
 // xdg-desktop-portal calls (org.freedesktop.impl.portal.GlobalShortcuts). It prints what it is
-// asked ("session PATH", "bind ID TRIGGER") and, for each line "activate ID" on its standard
-// input, reports that shortcut pressed and let go.
+// asked ("session PATH", "bind ID TRIGGER", then "bound ID..." with what it answered; "listed
+// ID..." for ListShortcuts) and keeps what it bound for later sessions, as a desktop remembers
+// the user's answer. Lines on its standard input: "activate ID" reports that shortcut pressed
+// and let go; "decline ID" makes later bindings leave it out, as a user who said no to it.
 // Usage: fake_shortcuts_portal BUS_NAME
 #include <gio/gio.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -43,9 +47,29 @@ constexpr const char* introspection = R"xml(<node>
 
 GDBusConnection* bus = nullptr;
 std::string session;
-GVariant* bound = nullptr;  // the shortcuts as last bound, handed back as the result
+std::map<std::string, std::string> bound;  // id to trigger, over every session
+std::set<std::string> declined;
 
 GVariant* empty_results() { return g_variant_new("(u@a{sv})", 0u, g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)); }
+
+// Prints WHAT and the ids bound, and answers the call with them.
+void answer_bound(GDBusMethodInvocation* invocation, const char* what) {
+    std::printf("%s", what);
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("a(sa{sv})"));
+    for (const auto& [id, trigger] : bound) {
+        std::printf(" %s", id.c_str());
+        GVariantBuilder properties;
+        g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&properties, "{sv}", "trigger_description", g_variant_new_string(trigger.c_str()));
+        g_variant_builder_add(&list, "(sa{sv})", id.c_str(), &properties);
+    }
+    std::printf("\n");
+    GVariantBuilder results;
+    g_variant_builder_init(&results, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&results, "{sv}", "shortcuts", g_variant_builder_end(&list));
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(ua{sv})", 0u, &results));
+}
 
 void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* parameters,
              GDBusMethodInvocation* invocation, gpointer) {
@@ -66,14 +90,13 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
             const gchar* trigger = "-";
             g_variant_lookup(properties, "preferred_trigger", "&s", &trigger);
             std::printf("bind %s %s\n", id, trigger);
+            if (declined.count(id) == 0) bound[id] = trigger;
             g_variant_unref(properties);
         }
-        if (bound != nullptr) g_variant_unref(bound);
-        bound = list;
-        GVariantBuilder results;
-        g_variant_builder_init(&results, G_VARIANT_TYPE("a{sv}"));
-        g_variant_builder_add(&results, "{sv}", "shortcuts", bound);
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(ua{sv})", 0u, &results));
+        g_variant_unref(list);
+        answer_bound(invocation, "bound");
+    } else if (name == "ListShortcuts") {
+        answer_bound(invocation, "listed");
     } else {
         g_dbus_method_invocation_return_value(invocation, empty_results());
     }
@@ -98,11 +121,15 @@ gboolean on_input(GIOChannel* channel, GIOCondition, gpointer) {
     std::string text = line;
     g_free(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    const std::string prefix = "activate ";
-    if (text.compare(0, prefix.size(), prefix) == 0 && !session.empty()) {
-        emit("Activated", text.substr(prefix.size()));
-        emit("Deactivated", text.substr(prefix.size()));
-        std::printf("activated %s\n", text.substr(prefix.size()).c_str());
+    const std::string activate = "activate ";
+    const std::string decline = "decline ";
+    if (text.compare(0, activate.size(), activate) == 0 && !session.empty()) {
+        emit("Activated", text.substr(activate.size()));
+        emit("Deactivated", text.substr(activate.size()));
+        std::printf("activated %s\n", text.substr(activate.size()).c_str());
+    } else if (text.compare(0, decline.size(), decline) == 0) {
+        declined.insert(text.substr(decline.size()));
+        std::printf("declined %s\n", text.substr(decline.size()).c_str());
     }
     return G_SOURCE_CONTINUE;
 }

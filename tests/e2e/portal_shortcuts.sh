@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The desktop portal's global shortcuts, on a private session bus: the real xdg-desktop-portal
 # with a stand-in desktop behind it. The player asks for its four shortcuts with the triggers
-# it prefers, and an activation of "next" switches the song once. With a bus that has no
-# such portal, and with no bus at all, the player starts and plays as before.
+# it prefers, and an activation of "next" switches the song once. The user declines one of
+# them: started again, the player asks for that one alone, the others being listed as bound.
+# Activated from any other peer than the portal changes nothing.
+# With a bus that has no such portal, and with no bus at all, the player starts and plays as
+# before.
 # Usage: portal_shortcuts.sh PATH_TO_LYRICDECK PATH_TO_FAKE_SHORTCUTS_PORTAL
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
@@ -67,6 +70,8 @@ portal_up() {
     --method org.freedesktop.DBus.NameHasOwner org.freedesktop.portal.Desktop 2>/dev/null | grep -q true
 }
 wait_until 10000 portal_up || fail "xdg-desktop-portal did not start: $(cat "$work/portal.log")"
+echo "decline frame" >&3
+wait_until 5000 grep -qx 'declined frame' "$work/desktop.log" || fail "the stand-in desktop did not take the decline"
 
 start_pane player "'$player'"
 wait_picture player "$(song 2)" 15000
@@ -94,5 +99,35 @@ for entry in "${activations[@]}"; do
   echo "activate ${entry%|*}" >&3
   acted_once player "$(song "${entry#*|}")" "activation of ${entry%|*}"
   echo "ok: activate ${entry%|*}"
+done
+
+# --- started again: what the desktop lists as bound is not asked for again
+tm kill-session -t player
+start_pane player "'$player'"
+wait_picture player "$(song 2)" 15000
+bindings_answered() { [ "$(grep -c '^bound' "$work/desktop.log")" -ge "$1" ]; }
+wait_until 10000 bindings_answered 2 || fail "the second start bound nothing; the desktop saw:"$'\n'"$(cat "$work/desktop.log")"
+# The bindings asked for after the desktop's first answer.
+asked_again=$(awk '/^bound/ { answers++; next } answers == 1 && /^bind /' "$work/desktop.log")
+[[ $asked_again == "bind frame CTRL+m" ]] ||
+  fail "the second start asked for [$asked_again], not the declined frame alone; the desktop saw:"$'\n'"$(cat "$work/desktop.log")"
+echo "ok: started again, only the declined shortcut is asked for"
+echo "activate next" >&3
+acted_once player "$(song 0)" "activation of next after the second start"
+echo "ok: activate next after the second start"
+
+# --- Activated from a peer that is not the portal, for the player's session: sent to all, and
+# sent to the player's connection alone; neither switches the song.
+session=$(grep '^session ' "$work/desktop.log" | tail -n1 | cut -d' ' -f2)
+player_name=${session%/*}
+player_name=:${player_name##*/}
+player_name=${player_name//_/.}
+for dest in "" "--dest $player_name"; do
+  # shellcheck disable=SC2086 # $dest is empty or two words
+  gdbus emit --session $dest --object-path /org/freedesktop/portal/desktop \
+    --signal org.freedesktop.portal.GlobalShortcuts.Activated "objectpath '$session'" "'next'" "uint64 0" "@a{sv} {}"
+  sleep 1.1
+  [[ $(picture player) == "$(song 0)" ]] || fail "Activated from another peer (${dest:-to all}) switched the song: $(picture player)"
+  echo "ok: Activated from another peer ${dest:+to $player_name }ignored"
 done
 echo "PASS"

@@ -55,6 +55,12 @@ target_link_libraries(fake_shortcuts_portal PRIVATE PkgConfig::GIO)
 add_test(NAME e2e_portal_shortcuts
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/portal_shortcuts.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:fake_shortcuts_portal>)
 set_tests_properties(e2e_portal_shortcuts PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;portal")
+# The real KDE backend: headless kwin_wayland with kglobalaccel, xdg-desktop-portal-kde, konsole.
+add_test(NAME e2e_kde_portal_shortcuts COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/kde_portal_shortcuts.sh $<TARGET_FILE:lyricdeck>)
+set_tests_properties(e2e_kde_portal_shortcuts PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS "e2e;portal;wayland")
+# The player as an MPRIS player on a private session bus, steered by playerctl, in tmux.
+add_test(NAME e2e_mpris_playerctl COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/mpris_playerctl.sh $<TARGET_FILE:lyricdeck>)
+set_tests_properties(e2e_mpris_playerctl PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux;mpris")
 
 # ---- a headless Wayland session: sway with XWayland, foot, keys from wtype ---------------------
 add_test(NAME e2e_sway_foot COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sway_foot.sh $<TARGET_FILE:lyricdeck>)
@@ -63,3 +69,8 @@ set_tests_properties(e2e_sway_foot PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LAB
 # Start-up with a locale that is not installed.
 add_test(NAME e2e_unknown_locale COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/unknown_locale.sh $<TARGET_FILE:lyricdeck>)
 set_tests_properties(e2e_unknown_locale PROPERTIES TIMEOUT 30 LABELS "e2e")
+
+# Songs with their lyrics only in their tags, listed by lyricdeck-list and shown by the player.
+add_test(NAME e2e_tmux_lyrics_in_tags_listed_and_shown
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_tagged_songs.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:lyricdeck-list> $<TARGET_FILE:tag_song>)
+set_tests_properties(e2e_tmux_lyrics_in_tags_listed_and_shown PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")

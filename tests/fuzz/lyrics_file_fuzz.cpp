@@ -12,6 +12,7 @@
 
 #include "utf8.h"
 #include "files/lyrics.h"
+#include "files/media_signature.h"
 #include "fuzz_support.h"
 #include "platform/text_decoding.h"
 
@@ -52,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = printable(bytes);
     FUZZ_REQUIRE(lrc.pos == lyrics_path, input);
     FUZZ_REQUIRE(lrc.now == 5, input);
+    // A file that starts like a song is read by the tag reader, which tag_lyrics_fuzz covers.
+    if (is_tagged_media(std::string_view(bytes).substr(0, media_signature_size))) return 0;
 
     std::string decoded;
     const bool converted = to_utf8(bytes, decoded);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tag_fixtures.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -116,6 +118,18 @@ const auto with_old = [](const fs::path& top) {
     put(top / "list3.txt", "old\n");
 };
 
+// Lyrics in a song's tags count when timed and when no .lrc stands beside it.
+void tagged_tree(const fs::path& top) {
+    using namespace tag_fixtures;
+    const auto mp3 = [](const std::string& text) {
+        return id3_tag(4, id3_frame(4, "USLT", uslt_body(utf8, text))) + std::string("\xFF\xFB\x90\x00", 4);
+    };
+    put(top / "1 Harbour.mp3", mp3("[00:01.00]Morning rain\n"));
+    put(top / "2 Tide.flac", flac({{4, vorbis_comment({"LYRICS=[00:01.00]In the tags\n"})}}));
+    put(top / "2 Tide.lrc", "[00:01.00]Beside the song\n");
+    put(top / "3 Quiet.mp3", mp3("Morning rain, no times\n"));
+}
+
 const std::string skipped = "skipped bad\\nname.mp3: a list line cannot hold its name";
 
 INSTANTIATE_TEST_SUITE_P(Folders, Program, testing::Values(
@@ -133,6 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Folders, Program, testing::Values(
     ProgramCase{"LeavesTheSameListAsItIs",
                 [](const fs::path& top) { music_tree(top); put(top / "list3.txt", music_list); }, false, false, 0,
                 {{"list3.txt", music_list}}, "music/list3.txt already holds this list: " + music_summary, skipped},
+    ProgramCase{"NamesSongsWithLyricsInTheirTags", tagged_tree, false, false, 0,
+                {{"list3.txt", "1 Harbour.mp3\n1 Harbour.mp3\n2 Tide.lrc\n2 Tide.flac\n3 Quiet.lrc\n3 Quiet.mp3\n"}},
+                "Wrote music/list3.txt: 3 songs, 1 with lyrics, 1 with lyrics in their tags.\n"
+                "Without lyrics (1):\n  3 Quiet.mp3\n", ""},
     ProgramCase{"RefusesAFolderWithoutSongs",
                 [](const fs::path& top) { put(top / "cover.jpg"); put(top / "notes.lrc"); fs::create_directory(top / "sub"); },
                 false, false, 1, {}, "", "lyricdeck-list: no songs in music or its sub-folders"},

@@ -5,6 +5,7 @@ add_executable(lyricdeck_list_tests
   ${CMAKE_CURRENT_LIST_DIR}/list_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp)
 target_link_libraries(lyricdeck_list_tests PRIVATE lyricdeck_list_core GTest::gtest_main)
+target_include_directories(lyricdeck_list_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_compile_definitions(lyricdeck_list_tests PRIVATE LYRICDECK_LIST_PATH="$<TARGET_FILE:lyricdeck-list>")
 add_dependencies(lyricdeck_list_tests lyricdeck-list)
 gtest_discover_tests(lyricdeck_list_tests DISCOVERY_TIMEOUT 30)

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "display/screen.h"
+#include "playback/player_requests.h"
+#include "playback/transport.h"
 #include "state/shared_state.h"
 #include "state/thread_owned_state.h"
 
@@ -21,6 +23,8 @@ void reset_player_state() {
     S = Screen{};
     Board_flag = 1;
     originalStyle = 0;
+    forget_player_requests();
+    transport_song_started();
 }
 
 void write_file(const std::string& path, const std::string& content) {

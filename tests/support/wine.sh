@@ -77,3 +77,24 @@ note_lines_not_shown() {
   sort -u "$seen" | head -n 40 >&2
   return 1
 }
+
+# Three silent 60 s songs alpha, bravo and carol in $work (each showing "NAME opens" at 0.2 s;
+# playback starts with carol), and $exe playing them in a wineconsole window on an X server
+# and window manager of its own, with the +mci trace in $work/trace. The window is $window.
+# Needs x11.sh.
+start_console_player() {
+  local song
+  start_xvfb
+  start_openbox
+  # Wine's processes outlive wineconsole: end every process of this prefix before the X server.
+  at_exit stop_wine
+  cd "$work"
+  for song in alpha bravo carol; do
+    write_wav "$song.wav" 60000
+    printf '[00:00.20]%s opens\n' "$song" >"$song.lrc"
+  done
+  write_playlist alpha.lrc alpha.wav bravo.lrc bravo.wav carol.lrc carol.wav
+  WINEDEBUG=-all,+mci wineconsole "$exe" >console.out 2>trace &
+  stop_at_exit $!
+  wait_until 30000 find_console_window || fail "no console window of class conhost.exe appeared"
+}

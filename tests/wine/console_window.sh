@@ -16,24 +16,9 @@ wine_env "$2"
 require_tools Xvfb openbox xdotool xprop
 windows_program "$1/lyricdeck.exe"
 
-start_xvfb
-start_openbox
-# Wine's processes outlive wineconsole: end every process of this prefix before the X server.
-at_exit stop_wine
-
 # Three long silent songs; playback starts at the sixth entry, which in a list of three is the
 # third ("carol").
-cd "$work"
-for song in alpha bravo carol; do
-  write_wav "$song.wav" 60000
-  printf '[00:00.20]%s opens\n' "$song" >"$song.lrc"
-done
-write_playlist alpha.lrc alpha.wav bravo.lrc bravo.wav carol.lrc carol.wav
-
-WINEDEBUG=-all,+mci wineconsole "$exe" >console.out 2>trace &
-stop_at_exit $!
-
-wait_until 30000 find_console_window || fail "no console window of class conhost.exe appeared"
+start_console_player
 
 # --- opacity: set at start, before the playlist is read
 wait_until 20000 has_opacity || note_failure "opacity 0x64646464 not set after start: $(property _NET_WM_WINDOW_OPACITY)"

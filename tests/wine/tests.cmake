@@ -21,6 +21,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
   endforeach()
   add_test(NAME wine_lyricdeck_console_window_takes_window_calls_and_hotkeys
     COMMAND bash ${wine_scripts}/console_window.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  add_test(NAME wine_lyricdeck_media_keys_switch_and_pause
+    COMMAND bash ${wine_scripts}/media_keys.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_device_paths_as_lyrics_do_not_block
     COMMAND bash ${wine_scripts}/device_paths.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   foreach(console tmux wineconsole)
@@ -35,6 +37,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/control_text.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_list_writes_a_list_that_plays
     COMMAND bash ${wine_scripts}/list_plays.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
+  add_test(NAME wine_lyricdeck_list_and_player_read_lyrics_in_tags
+    COMMAND bash ${wine_scripts}/tagged_songs.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run} $<TARGET_FILE:tag_song>)
   add_test(NAME wine_lyricdeck_shows_gbk_lyrics_with_chinese_code_page
     COMMAND bash ${wine_scripts}/gbk_lyrics.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_plays_chinese_file_names_from_utf8_and_gbk_lists
@@ -46,6 +50,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_textprobe_shows_non_ascii_lyrics_in_utf8_terminal
     wine_lyricdeck_shows_non_ascii_lyrics_in_utf8_terminal
     wine_lyricdeck_console_window_takes_window_calls_and_hotkeys
+    wine_lyricdeck_media_keys_switch_and_pause
     wine_lyricdeck_device_paths_as_lyrics_do_not_block
     wine_lyricdeck_tmux_console_of_fixed_size_shows_the_45x4_picture
     wine_lyricdeck_wineconsole_console_of_fixed_size_shows_the_45x4_picture
@@ -53,6 +58,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_refuses_media_path_com1_at_once
     wine_lyricdeck_asks_for_classic_console_host_once_and_carries_on_when_refused
     wine_lyricdeck_list_writes_a_list_that_plays
+    wine_lyricdeck_list_and_player_read_lyrics_in_tags
     wine_lyricdeck_shows_gbk_lyrics_with_chinese_code_page
     wine_lyricdeck_plays_chinese_file_names_from_utf8_and_gbk_lists
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine

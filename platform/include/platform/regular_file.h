@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -38,6 +39,27 @@ private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+};
+
+/// A regular file held open for reads of chosen parts, so that a reader can take a song's tags
+/// without reading the song.
+class FileParts {
+public:
+    FileParts() = default;
+    ~FileParts();
+    FileParts(const FileParts&) = delete;
+    FileParts& operator=(const FileParts&) = delete;
+
+    /// Opens the regular file at `path`; false when FileBytes::read would refuse it.
+    bool open(const std::string& path);
+    /// The file's size when it was opened.
+    std::uint64_t size() const { return size_; }
+    /// Reads up to `room` bytes at `offset`; fewer only at the end of the file or on an error.
+    std::size_t read_at(std::uint64_t offset, char* into, std::size_t room);
+
+private:
+    std::intptr_t in_ = -1;
+    std::uint64_t size_ = 0;
 };
 
 /// Re-points `stream` (an input stream such as stdin) at the regular file at `path`, read in

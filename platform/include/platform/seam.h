@@ -174,11 +174,14 @@ struct NowPlaying {
     long long length_ms = 0;
     /// The lyric lines as LRC text, time tags included, in the order they are shown.
     std::string lyrics;
+    /// True when this news is a jump of the position, to position_ms.
+    bool seeked = false;
+    long long position_ms = 0;
 };
 
 /// Starts the layer's desktop controls (Linux: MPRIS on the session bus; Windows: the media
 /// keys), which send what they are asked to `sink`. Without a desktop nothing happens.
 void start_desktop_controls(PlayerRequestSink sink);
 
-/// Tells the desktop what plays now: at each song start, pause and resume.
+/// Tells the desktop what plays now: at each song start, pause, resume and jump.
 void publish_now_playing(const NowPlaying& now);

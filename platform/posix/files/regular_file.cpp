@@ -52,6 +52,16 @@ std::size_t read_some(Input in, char* into, std::size_t room) {
     }
 }
 
+std::size_t read_at(Input in, std::uint64_t offset, char* into, std::size_t room) {
+    std::size_t got = 0;
+    while (got < room) {
+        const ssize_t n = ::pread(static_cast<int>(in), into + got, room - got, static_cast<off_t>(offset + got));
+        if (n == 0 || (n < 0 && errno != EINTR)) break;
+        if (n > 0) got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
 void close(Input in) { ::close(static_cast<int>(in)); }
 
 // Large buffers are mappings of their own with huge pages, so filling them costs a few faults

@@ -1,16 +1,18 @@
 // The portal's calls answer through Request objects: each call names a token, the answer comes
 // as a Response signal on the request's path, which is subscribed to before the call is made.
+// The desktops differ in where they take the shortcuts from: KDE registers only those named in
+// CreateSession's options and answers BindShortcuts by opening its settings; GNOME asks the
+// user at BindShortcuts and remembers the answer. So the list goes with CreateSession, and
+// BindShortcuts asks only for what ListShortcuts does not show bound.
 #include "portal_shortcuts.h"
 
 #include <gio/gio.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
-#include <mutex>
+#include <set>
 #include <string>
-#include <system_error>
-#include <thread>
 
+#include "desktop/session_bus.h"
 #include "portal_keys.h"
 
 namespace portal_shortcuts {
@@ -25,28 +27,26 @@ constexpr const char* request_interface = "org.freedesktop.portal.Request";
 // take longer to answer the dialog that binding opens, which is only a Response signal later.
 constexpr int call_timeout_ms = 10000;
 
-// GIO would start a bus of its own (dbus-launch) when none is known: only a running one counts.
-bool session_bus_known() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address != nullptr && *address != '\0') return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0') return false;
-    struct stat info {};
-    return stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
 bool in_wayland_session() {
     const char* display = std::getenv("WAYLAND_DISPLAY");
     return display != nullptr && *display != '\0';
 }
 
-// The portal's state machine; lives on the client thread, touched by its callbacks only.
+// Which answer the client waits for.
+enum class Stage { creating, listing, binding, settled };
+
+// The portal's state machine; lives on the bus thread, touched by its callbacks only, and for
+// the life of the process once made.
 struct Client {
     GDBusConnection* bus = nullptr;
-    GMainLoop* loop = nullptr;
     std::string sender;  // the unique name as the portal spells it in request paths
     std::string session;
+    Stage stage = Stage::creating;
+    // The ids the desktop holds a shortcut for; the keys of the others come from the terminal
+    // alone, as without a portal.
+    std::set<std::string> bound;
     guint response_subscription = 0;
+    guint activated_subscription = 0;
 };
 
 std::string request_path(const Client& client, const char* token) {
@@ -54,30 +54,43 @@ std::string request_path(const Client& client, const char* token) {
 }
 
 void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer);
+void answered(Client& client, guint32 response, GVariant* results);
 
-// Calls the portal's METHOD of INTERFACE with PARAMETERS (floating, consumed); true when it
-// answered with a reply of type REPLY within the time allowed.
-bool answered(GDBusConnection* bus, const char* interface, const char* method, GVariant* parameters,
-              const GVariantType* reply_type) {
+// The portal's response code for a request that ended in an error.
+constexpr guint32 response_error = 2;
+
+// The portal is missing or said no: the player goes on without it, and hears it no more.
+void give_up(Client& client) {
+    if (client.response_subscription != 0) g_dbus_connection_signal_unsubscribe(client.bus, client.response_subscription);
+    if (client.activated_subscription != 0) g_dbus_connection_signal_unsubscribe(client.bus, client.activated_subscription);
+    client.response_subscription = 0;
+    client.activated_subscription = 0;
+}
+
+// A call's reply; the answer itself comes later, as the request's Response signal. A call that
+// fails is answered here, as an error, for no Response will come.
+void on_called(GObject* bus, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, portal_name, portal_path, interface, method, parameters,
-                                                  reply_type, G_DBUS_CALL_FLAGS_NONE, call_timeout_ms, nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
     if (reply == nullptr) {
         g_clear_error(&error);
-        return false;
+        GVariant* none = g_variant_ref_sink(g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0));
+        answered(*static_cast<Client*>(data), response_error, none);
+        g_variant_unref(none);
+        return;
     }
     g_variant_unref(reply);
-    return true;
 }
 
 // Calls METHOD with PARAMETERS (a floating variant, consumed), its answer to come on TOKEN's
-// request path. False when the call fails.
-bool call(Client& client, const char* method, GVariant* parameters, const char* token) {
+// request path. Asynchronous: the bus thread serves MPRIS meanwhile.
+void call(Client& client, const char* method, GVariant* parameters, const char* token) {
     if (client.response_subscription != 0) g_dbus_connection_signal_unsubscribe(client.bus, client.response_subscription);
     client.response_subscription = g_dbus_connection_signal_subscribe(
         client.bus, portal_name, request_interface, "Response", request_path(client, token).c_str(), nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, on_response, &client, nullptr);
-    return answered(client.bus, shortcuts_interface, method, parameters, G_VARIANT_TYPE("(o)"));
+    g_dbus_connection_call(client.bus, portal_name, portal_path, shortcuts_interface, method, parameters,
+                           G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, call_timeout_ms, nullptr, on_called, &client);
 }
 
 void on_activated(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
@@ -90,10 +103,12 @@ void on_activated(GDBusConnection*, const gchar*, const gchar*, const gchar*, co
     if (client->session == session) portal_keys::activated(id);
 }
 
-GVariant* shortcut_list() {
+// The player's shortcuts less those in SKIP, as the portal takes them.
+GVariant* shortcut_list(const std::set<std::string>& skip) {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("a(sa{sv})"));
     for (const portal_keys::Shortcut& shortcut : portal_keys::shortcuts) {
+        if (skip.count(shortcut.id) != 0) continue;
         GVariantBuilder properties;
         g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
         g_variant_builder_add(&properties, "{sv}", "description", g_variant_new_string(shortcut.description));
@@ -103,16 +118,56 @@ GVariant* shortcut_list() {
     return g_variant_builder_end(&list);
 }
 
-void bind(Client& client) {
-    g_dbus_connection_signal_subscribe(client.bus, portal_name, shortcuts_interface, "Activated", portal_path,
-                                       nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_activated, &client,
-                                       nullptr);
+GVariant* token_options(const char* token) {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string("lyricdeck_bind"));
-    GVariant* parameters =
-        g_variant_new("(o@a(sa{sv})s@a{sv})", client.session.c_str(), shortcut_list(), "", g_variant_builder_end(&options));
-    if (!call(client, "BindShortcuts", parameters, "lyricdeck_bind")) g_main_loop_quit(client.loop);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token));
+    return g_variant_builder_end(&options);
+}
+
+// Subscribed before asking what is bound, so that no activation goes unheard. The sender is
+// the portal's name, which GDBus matches by its owner's unique name: other peers are not heard.
+void hear_activations(Client& client) {
+    client.activated_subscription =
+        g_dbus_connection_signal_subscribe(client.bus, portal_name, shortcuts_interface, "Activated", portal_path,
+                                           nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_activated, &client, nullptr);
+}
+
+void list(Client& client) {
+    client.stage = Stage::listing;
+    call(client, "ListShortcuts", g_variant_new("(o@a{sv})", client.session.c_str(), token_options("lyricdeck_list")),
+         "lyricdeck_list");
+}
+
+// Asks for the shortcuts not bound yet; a desktop may show a dialog for them.
+void bind_missing(Client& client) {
+    client.stage = Stage::binding;
+    GVariant* parameters = g_variant_new("(o@a(sa{sv})s@a{sv})", client.session.c_str(), shortcut_list(client.bound), "",
+                                         token_options("lyricdeck_bind"));
+    call(client, "BindShortcuts", parameters, "lyricdeck_bind");
+}
+
+bool all_bound(const Client& client) {
+    for (const portal_keys::Shortcut& shortcut : portal_keys::shortcuts) {
+        if (client.bound.count(shortcut.id) == 0) return false;
+    }
+    return true;
+}
+
+// The ids of a result's "shortcuts": what the desktop holds for the session. A shortcut it
+// lists counts as bound whatever its trigger: the user may have taken the key away on purpose.
+void add_listed(GVariant* results, std::set<std::string>& ids) {
+    GVariant* listed = g_variant_lookup_value(results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})"));
+    if (listed == nullptr) return;
+    GVariantIter iter;
+    g_variant_iter_init(&iter, listed);
+    const gchar* id = nullptr;
+    GVariant* properties = nullptr;
+    while (g_variant_iter_next(&iter, "(&s@a{sv})", &id, &properties)) {
+        ids.insert(id);
+        g_variant_unref(properties);
+    }
+    g_variant_unref(listed);
 }
 
 // The session handle comes as a string in version 1 of the interface, as an object path later.
@@ -127,89 +182,95 @@ std::string session_of(GVariant* results) {
     return g_variant_is_object_path(handle.c_str()) ? handle : std::string();
 }
 
+// The answer RESPONSE (0: done) with RESULTS to the request the client waits for.
+void answered(Client& client, guint32 response, GVariant* results) {
+    switch (client.stage) {
+        case Stage::creating:
+            if (response == 0) client.session = session_of(results);
+            if (client.session.empty()) {
+                give_up(client);
+            } else {
+                hear_activations(client);
+                list(client);
+            }
+            break;
+        case Stage::listing:
+            // An error here only means nothing is known to be bound.
+            if (response == 0) add_listed(results, client.bound);
+            if (all_bound(client)) {
+                client.stage = Stage::settled;
+            } else {
+                bind_missing(client);
+            }
+            break;
+        case Stage::binding:
+            // What is still missing now (a refused dialog, a desktop that binds in its own
+            // settings) is not asked for again until the next start. Activations stay heard:
+            // the user may bind a key there later, for this session.
+            if (response == 0) add_listed(results, client.bound);
+            client.stage = Stage::settled;
+            break;
+        case Stage::settled:
+            break;
+    }
+}
+
 void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
                  gpointer data) {
-    auto* client = static_cast<Client*>(data);
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) return;
-    guint32 response = 1;
+    guint32 response = response_error;
     GVariant* results = nullptr;
     g_variant_get(parameters, "(u@a{sv})", &response, &results);
-    const bool creating = client->session.empty();
-    if (response == 0 && creating) client->session = session_of(results);
+    answered(*static_cast<Client*>(data), response, results);
     g_variant_unref(results);
-    // Refused or cancelled: the player goes on without the portal. After binding, the loop
-    // stays to hear activations.
-    if (response != 0 || client->session.empty()) {
-        g_main_loop_quit(client->loop);
-    } else if (creating) {
-        bind(*client);
-    }
 }
 
-bool offers_shortcuts(GDBusConnection* bus) {
-    return answered(bus, "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", shortcuts_interface, "version"),
-                    G_VARIANT_TYPE("(v)"));
+void create_session(Client& client) {
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string("lyricdeck_session"));
+    g_variant_builder_add(&options, "{sv}", "session_handle_token", g_variant_new_string("lyricdeck"));
+    g_variant_builder_add(&options, "{sv}", "shortcuts", shortcut_list({}));
+    call(client, "CreateSession", g_variant_new("(@a{sv})", g_variant_builder_end(&options)), "lyricdeck_session");
 }
 
-// Runs on the client thread: connects, binds, and then hears activations for the life of the
-// process; returns early, quietly, wherever the portal is missing or says no.
-void run() {
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    Client client;
+// The interface's version property answers only where the portal offers the shortcuts.
+void on_version(GObject* bus, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
-    // A connection of our own: the process-wide shared one would tie us to whoever else uses it.
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (address != nullptr) {
-        client.bus = g_dbus_connection_new_for_address_sync(
-            address,
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        g_free(address);
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
+    if (reply == nullptr) {
+        g_clear_error(&error);
+        return;
     }
-    g_clear_error(&error);
-    if (client.bus != nullptr && offers_shortcuts(client.bus)) {
-        // The portal names requests after the caller's unique name: ":1.42" becomes "1_42".
-        std::string sender = g_dbus_connection_get_unique_name(client.bus) + 1;
-        for (char& c : sender) {
-            if (c == '.') c = '_';
-        }
-        client.sender = sender;
-        client.loop = g_main_loop_new(context, FALSE);
-        GVariantBuilder options;
-        g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-        g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string("lyricdeck_session"));
-        g_variant_builder_add(&options, "{sv}", "session_handle_token", g_variant_new_string("lyricdeck"));
-        if (call(client, "CreateSession", g_variant_new("(@a{sv})", g_variant_builder_end(&options)),
-                 "lyricdeck_session")) {
-            g_main_loop_run(client.loop);
-        }
-    }
-    // Nothing to hear any more: the thread ends; what it holds goes with it.
-    if (client.loop != nullptr) g_main_loop_unref(client.loop);
-    if (client.bus != nullptr) {
-        g_dbus_connection_close_sync(client.bus, nullptr, nullptr);
-        g_object_unref(client.bus);
-    }
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
+    g_variant_unref(reply);
+    create_session(*static_cast<Client*>(data));
 }
 
-void begin() {
-    if (!in_wayland_session() || !session_bus_known()) return;
-    try {
-        std::thread(run).detach();
-    } catch (const std::system_error&) {
-        // Without a thread the player goes on as without a portal.
+// On the bus thread: asks whether the portal offers the shortcuts, then binds them.
+void begin(GDBusConnection* bus) {
+    auto* client = new Client;
+    client->bus = bus;
+    // The portal names requests after the caller's unique name: ":1.42" becomes "1_42".
+    std::string sender = g_dbus_connection_get_unique_name(bus) + 1;
+    for (char& c : sender) {
+        if (c == '.') c = '_';
     }
+    client->sender = sender;
+    g_dbus_connection_call(bus, portal_name, portal_path, "org.freedesktop.DBus.Properties", "Get",
+                           g_variant_new("(ss)", shortcuts_interface, "version"), G_VARIANT_TYPE("(v)"),
+                           G_DBUS_CALL_FLAGS_NONE, call_timeout_ms, nullptr, on_version, client);
 }
 
 }  // namespace
 
 void start() {
-    static std::once_flag once;
-    std::call_once(once, begin);
+    static const bool started = [] {
+        if (!in_wayland_session()) return false;
+        session_bus::start();
+        session_bus::run(begin);
+        return true;
+    }();
+    (void)started;
 }
 
 }  // namespace portal_shortcuts

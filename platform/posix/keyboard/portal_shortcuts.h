@@ -1,6 +1,6 @@
 // The player's four hotkeys as global shortcuts of the desktop portal
 // (org.freedesktop.portal.GlobalShortcuts), for Wayland sessions, where no program sees the
-// keys of other programs' windows. One thread of its own, with its own session-bus connection.
+// keys of other programs' windows. It speaks over the player's one session-bus connection.
 #pragma once
 
 namespace portal_shortcuts {

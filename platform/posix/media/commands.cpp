@@ -61,7 +61,19 @@ MCIERROR do_play(const MciCommand& c, char*, UINT) {
     if (pipeline == nullptr) {
         return mci_error::invalid_device_name;
     }
+    if (c.position >= 0 && !pipeline->seek(c.position)) {
+        return mci_error::hardware;
+    }
     return pipeline->play() ? 0 : mci_error::hardware;
+}
+
+// As Windows' device: a seek stops playback where it lands.
+MCIERROR do_seek(const MciCommand& c, char*, UINT) {
+    std::shared_ptr<Pipeline> pipeline = devices().find(c.alias);
+    if (pipeline == nullptr) {
+        return mci_error::invalid_device_name;
+    }
+    return pipeline->pause() && pipeline->seek(c.position) ? 0 : mci_error::hardware;
 }
 
 MCIERROR do_pause(const MciCommand& c, char*, UINT) {
@@ -91,7 +103,8 @@ MCIERROR do_status(const MciCommand& c, char* reply, UINT capacity) {
 }
 
 const MciHandler handlers[] = {
-    {"open", do_open}, {"play", do_play}, {"pause", do_pause}, {"close", do_close}, {"status", do_status},
+    {"open", do_open}, {"play", do_play},   {"pause", do_pause},   {"resume", do_play},
+    {"seek", do_seek}, {"close", do_close}, {"status", do_status},
 };
 
 }  // namespace

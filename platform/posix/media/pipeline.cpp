@@ -192,6 +192,24 @@ bool Pipeline::pause() {
     return state_->set_state(GST_STATE_PAUSED);
 }
 
+bool Pipeline::seek(long long ms) {
+    State& s = *state_;
+    std::lock_guard<std::mutex> lock(s.m);
+    const long long to = std::clamp(ms, 0LL, s.length_ms);
+    // Accurate, so the lyrics that follow the position see it where it was asked to be.
+    if (!gst_element_seek_simple(s.playbin, GST_FORMAT_TIME,
+                                 static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                 static_cast<gint64>(to) * GST_MSECOND)) {
+        return false;
+    }
+    // An end seen before the jump is no longer true; the flush made the sink preroll anew.
+    s.read_bus();
+    s.ended = false;
+    s.last_position_ms = to;
+    gst_element_get_state(s.playbin, nullptr, nullptr, preroll_timeout);
+    return true;
+}
+
 void Pipeline::hold_all(bool held) { all_held.store(held); }
 
 void Pipeline::follow_hold() {

@@ -27,6 +27,10 @@ public:
     /// Pauses playback without waiting; false if refused.
     bool pause();
 
+    /// Moves the position to `ms` (within the stream) and waits, bounded, until it stands
+    /// there; playback goes on if it was playing. False if refused.
+    bool seek(long long ms);
+
     /// Holds every pipeline that plays, or will be told to play, paused until released; the
     /// position stands still meanwhile. For the stop of the whole process (Ctrl+Z).
     static void hold_all(bool held);

@@ -1,0 +1,39 @@
+// Lyrics inside songs: what the tags of MP3, WAV, FLAC, Ogg and MP4 files hold, as lyric lines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lyrics.h"
+#include "tag_source.h"
+
+/// One line of synchronised lyrics as a tag holds it: its stamp in ms and its text.
+struct SyncedText {
+    std::uint32_t ms;
+    std::string text;
+};
+
+/// Lyrics found in a tag: synchronised lines, or a text that may be LRC.
+struct TagLyrics {
+    std::vector<SyncedText> synced;
+    std::string text;
+};
+
+/// What each container's tags hold, best first. A tag cut off or lying about a length gives
+/// what was found before the lie.
+std::vector<TagLyrics> id3_lyrics(TagSource& in, std::uint64_t at, std::uint64_t end);
+std::vector<TagLyrics> wav_lyrics(TagSource& in);
+std::vector<TagLyrics> flac_lyrics(TagSource& in);
+std::vector<TagLyrics> ogg_lyrics(TagSource& in);
+std::vector<TagLyrics> mp4_lyrics(TagSource& in);
+
+/// The lyrics in the tags of the song that `in` holds, told by its first bytes (see
+/// is_tagged_media): the timed lines of the first found lyrics that have any, in the order
+/// of a lyrics file's lines. None when it holds no timed lyrics.
+std::vector<linelrc> tag_lyric_lines(TagSource& in);
+
+/// Whether the regular file at `path` is a tagged song (by its first bytes), and then the timed
+/// lines in its tags; nothing when it is no song (or does not open), for the text reader.
+std::optional<std::vector<linelrc>> lyrics_from_tags(const std::string& path);

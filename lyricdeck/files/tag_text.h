@@ -1,0 +1,22 @@
+// Text as tags hold it: the four ID3 encodings, read as UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The ID3 text encodings, by the byte that names them.
+enum class Id3Encoding { latin1 = 0, utf16_bom = 1, utf16be = 2, utf8 = 3 };
+
+/// Takes one string in `encoding` from the front of `bytes`, up to and past its terminator (the
+/// rest of `bytes` when it has none), and gives it as UTF-8 without a byte-order mark.
+/// UTF-16 without a byte-order mark of its own reads in `utf16_big_endian`'s order, which a mark
+/// sets for the strings after it.
+std::string take_id3_string(std::string_view& bytes, Id3Encoding encoding, bool& utf16_big_endian);
+
+/// UTF-16 code units in the given order as UTF-8; a lone surrogate or a last odd byte becomes
+/// U+FFFD.
+std::string utf16_to_utf8(std::string_view bytes, bool big_endian);
+
+/// A tag's lyrics text ready for the lines reader: without a UTF-8 byte-order mark, and with
+/// each lone CR (the line end some taggers write) made a line feed.
+std::string lyrics_text_lines(std::string_view text);
