@@ -9,6 +9,7 @@
 #include "fake_test.h"
 #include "files/lyrics.h"
 #include "state/shared_state.h"
+#include "tag_fixtures.h"
 
 namespace {
 
@@ -35,7 +36,12 @@ std::string write_entry(int n) {
         case 1: mkdir(name.c_str(), 0700); break;
         case 2: mkfifo(name.c_str(), 0600); break;
         case 3: symlink("/dev/zero", name.c_str()); break;
-        case 4: write_file(name, "ID3\x04" + std::string(8, '\0') + "[00:01.00]after a tag header\n"); break;
+        case 4: {  // a song with its lyrics in its tags, the sound after them never read
+            using namespace tag_fixtures;
+            const std::string lyrics = "[00:02.00]sung " + std::to_string(n) + "\n[00:01.00]first\n";
+            write_file(name, id3_tag(4, id3_frame(4, "USLT", uslt_body(utf8, lyrics))) + std::string(4096, '\xFF'));
+            break;
+        }
         case 5:
             write_file(name, lyrics_text(n));
             chmod(name.c_str(), 0);  // unreadable, unless the tests run as root
@@ -73,6 +79,8 @@ TEST_F(PlaylistFetch, ManyFilesReadAsOneAtATimeInListOrder) {
         const MP3_with_LRC one_at_a_time("song" + std::to_string(n) + ".lrc", "media" + std::to_string(n) + ".wav");
         expect_same(T.vec[static_cast<std::size_t>(n)], one_at_a_time, n);
     }
+    EXPECT_EQ(T.vec[4].l.s.size(), 2u) << "the tagged song's lyrics";
+    EXPECT_EQ(T.vec[7].l.s.size(), 8u) << "a lyrics file's lines";
 }
 
 }  // namespace
