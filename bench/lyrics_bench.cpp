@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "files/lyrics.h"
+#include "files/time_key.h"
+#include "files/time_order.h"
 #include "lyrics_corpus.h"
 
 namespace {
@@ -54,6 +57,24 @@ void BM_ReadLyricsFile(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadLyricsFile)->Arg(60)->Arg(1000)->Arg(20000);
+
+// `count` stamps, each with a fraction of its own, in a shuffled order: the sort must stay
+// linear at any count of distinct fractions, so the time per stamp is about the same for a
+// million of them and for more than 2^24.
+void BM_TimeOrderDistinctFractions(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<TimeKey> keys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Time t;
+        t.s2 = static_cast<double>(i * 2654435761u % count) / static_cast<double>(count);  // a permutation
+        keys[i] = time_key(t);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stable_time_order(keys).data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TimeOrderDistinctFractions)->Arg(1 << 20)->Arg((1 << 24) + (1 << 22))->Unit(benchmark::kMillisecond);
 
 // A fresh folder under the temporary directory, removed with everything in it at the end.
 struct Folder {

@@ -119,3 +119,27 @@ std::size_t write_library_corpus(const std::string& dir, int songs, std::size_t 
     write(dir + "/list3.txt", list);
     return total;
 }
+
+void write_tiny_lines_corpus(const std::string& dir, std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes + 16);
+    char line[32];
+    for (std::uint64_t i = 0; text.size() < bytes; ++i) {
+        const int n = std::snprintf(line, sizeof line, "[%u:%02u]%c\n", static_cast<unsigned>(i / 60 % 100),
+                                    static_cast<unsigned>(i % 60), static_cast<char>('a' + i % 26));
+        text.append(line, static_cast<std::size_t>(n));
+    }
+    write(dir + "/tiny.lrc", text);
+    write(dir + "/list3.txt", "tiny.lrc\nmissing.mp3\n");
+}
+
+void write_startup_library(const std::string& dir, int songs) {
+    std::string list;
+    for (int i = 0; i < songs; ++i) {
+        const std::string name = "song" + std::to_string(i) + ".lrc";
+        if (i % 4 != 3) write(dir + "/" + name, generate_lyrics(1000, static_cast<unsigned>(i) + 2));
+        list += name + "\r\nmissing" + std::to_string(i) + ".mp3\r\n";
+    }
+    write(dir + "/list3.txt", list);
+    write(dir + "/one/list3.txt", "../song0.lrc\r\nmissing0.mp3\r\n");
+}

@@ -27,3 +27,13 @@ void write_songs_back_to_back_corpus(const std::string& dir, std::size_t bytes);
 /// Writes `songs` lyrics files of about `bytes_each` bytes and a `list3.txt` naming each with a
 /// missing media file into `dir`; returns the total lyrics bytes.
 std::size_t write_library_corpus(const std::string& dir, int songs, std::size_t bytes_each);
+
+/// Writes `tiny.lrc`, about `bytes` bytes of the shortest timed lines ("[12:34]a", LF ends,
+/// the minutes starting again every 6,000 lines), and a `list3.txt` naming it with a missing
+/// media file into `dir`: a record per few bytes, the most memory a file can ask for.
+void write_tiny_lines_corpus(const std::string& dir, std::size_t bytes);
+
+/// Writes a library of `songs` entries into `dir`: three in four with a lyrics file of about
+/// 1 KB, the rest naming a lyrics file that does not exist, all with missing media files, in
+/// `dir/list3.txt`; and `dir/one/list3.txt`, a list of its first song alone.
+void write_startup_library(const std::string& dir, int songs);

@@ -1,8 +1,9 @@
 // Writes the inputs of bench/load_ratios.sh: `lyrics_gen big DIR` (one 50 MB lyrics file) or
 // `lyrics_gen songs DIR` (50 MB of songs back to back, times out of order) or
-// `lyrics_gen library DIR` (2,000 lyrics files of 20 KB), each with its list3.txt; and for
-// bench/tag_load.sh `lyrics_gen tagged DIR`: 2,000 songs of 5 MB with their lyrics in ID3 tags
-// (DIR/tags) and the same lyrics as .lrc files (DIR/lrc).
+// `lyrics_gen library DIR` (2,000 lyrics files of 20 KB) or `lyrics_gen tiny DIR` (85 MB of
+// tiny lines) or `lyrics_gen startup DIR` (10,000 songs, DIR/one a list of one of them), each
+// with its list3.txt; and for bench/tag_load.sh `lyrics_gen tagged DIR`: 2,000 songs of 5 MB
+// with their lyrics in ID3 tags (DIR/tags) and the same lyrics as .lrc files (DIR/lrc).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -51,10 +52,15 @@ int main(int argc, char** argv) {
         write_songs_back_to_back_corpus(argv[2], 50'000'000);
     } else if (kind == "library") {
         std::printf("%zu\n", write_library_corpus(argv[2], 2000, 20'000));
+    } else if (kind == "tiny") {
+        write_tiny_lines_corpus(argv[2], 85'000'000);
+    } else if (kind == "startup") {
+        std::filesystem::create_directories(std::string(argv[2]) + "/one");
+        write_startup_library(argv[2], 10'000);
     } else if (kind == "tagged") {
         write_tagged_corpus(argv[2], 2000, 5'000'000);
     } else {
-        std::fprintf(stderr, "usage: lyrics_gen big|songs|library|tagged DIR\n");
+        std::fprintf(stderr, "usage: lyrics_gen big|songs|library|tiny|startup|tagged DIR\n");
         return 2;
     }
     return 0;

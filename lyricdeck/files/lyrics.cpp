@@ -7,6 +7,7 @@
 #include "platform/regular_file.h"
 #include "platform/text_decoding.h"
 #include "platform/text_lines.h"
+#include "lyrics_fetch.h"
 #include "tag_lyrics.h"
 #include "time_order.h"
 
@@ -75,11 +76,15 @@ void LRC::read(std::string p) {
         clear();
         return;
     }
+    read_bytes(std::move(p), file.text());
+}
+
+void LRC::read_bytes(std::string p, std::string_view file_bytes) {
     s.clear();
     pos = std::move(p);
     // UTF-16 and legacy encodings become UTF-8 here; UTF-8 is read in place.
     std::string decoded;
-    const std::string_view bytes = without_byte_order_mark(to_utf8(file.text(), decoded) ? decoded : file.text());
+    const std::string_view bytes = without_byte_order_mark(to_utf8(file_bytes, decoded) ? decoded : file_bytes);
     TextLines lines(bytes, LoneCr::ends_line);
 
     // Parsed in place first into small records that point into the file and put in order by
@@ -104,10 +109,16 @@ void LRC::read(std::string p) {
     // Stable, so that lines under one stamp (a line and its translation) keep their file order.
     const auto by_time = [](const Parsed& x, const Parsed& y) { return x.t < y.t; };
     std::vector<std::size_t> order;
+    // A song's few hundred lines sort faster in place than the radix sort sets up its tables.
+    constexpr std::size_t few_lines = 1024;
     if (!std::is_sorted(parsed.begin(), parsed.end(), by_time)) {
-        std::vector<TimeKey> keys(parsed.size());
-        std::transform(parsed.begin(), parsed.end(), keys.begin(), [](const Parsed& x) { return time_key(x.t); });
-        order = stable_time_order(keys);
+        if (parsed.size() <= few_lines) {
+            std::stable_sort(parsed.begin(), parsed.end(), by_time);
+        } else {
+            std::vector<TimeKey> keys(parsed.size());
+            std::transform(parsed.begin(), parsed.end(), keys.begin(), [](const Parsed& x) { return time_key(x.t); });
+            order = stable_time_order(keys);
+        }
     }
     s.reserve(parsed.size());
     advise_huge_pages(s.data(), s.capacity() * sizeof(linelrc));
@@ -136,7 +147,24 @@ MP3_with_LRC::MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) 
     }
 }
 
+MP3_with_LRC::MP3_with_LRC(LRC lyrics, std::string t) : l(std::move(lyrics)), m(std::move(t)) {}
+
 namespace {
+
+// The lyrics at `path` from what the readers fetched, as MP3_with_LRC reads them itself.
+LRC fetched_lyrics(std::string path, Fetched fetched, std::string_view bytes) {
+    LRC lyrics;
+    try {
+        if (fetched == Fetched::whole) {
+            lyrics.read_bytes(std::move(path), bytes);
+        } else if (fetched == Fetched::read_by_caller) {
+            lyrics.read(std::move(path));
+        }
+    } catch (const std::bad_alloc&) {
+        lyrics.clear();
+    }
+    return lyrics;
+}
 
 PlaylistFile read_playlist_file(const std::string& id) {
     PlaylistFile list;
@@ -145,12 +173,22 @@ PlaylistFile read_playlist_file(const std::string& id) {
     // Notepad's "Unicode" is UTF-16; its paths are read as the same paths in UTF-8.
     std::string utf8;
     TextLines lines(without_byte_order_mark(utf16_to_utf8(file.text(), utf8) ? utf8 : file.text()));
-    list.entries.reserve(lines.upper_bound() / 2);
+    std::vector<std::string> lyrics_paths;
+    std::vector<std::string> media_paths;
+    lyrics_paths.reserve(lines.upper_bound() / 2);
+    media_paths.reserve(lines.upper_bound() / 2);
     std::string_view lyrics_path;
     std::string_view media_path;
     while (lines.next(lyrics_path) && lines.next(media_path)) {
-        list.entries.emplace_back(std::string(lyrics_path), std::string(media_path));
+        lyrics_paths.emplace_back(lyrics_path);
+        media_paths.emplace_back(media_path);
     }
+    // Every lyrics file is read now, so that switching songs never waits for a disk; threads
+    // fetch the bytes ahead while this one parses them in list order.
+    list.entries.reserve(lyrics_paths.size());
+    fetch_in_order(lyrics_paths, [&](std::size_t i, Fetched fetched, std::string_view bytes) {
+        list.entries.emplace_back(fetched_lyrics(lyrics_paths[i], fetched, bytes), std::move(media_paths[i]));
+    });
     return list;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct LRC {
     LRC();
     /// Replaces the lines with those of the file at `p`; empties everything if it does not open.
     void read(std::string p);
+    /// As read, with `bytes` the whole content of the file at `p`, read already.
+    void read_bytes(std::string p, std::string_view bytes);
     void clear();
     /// Time of line `now`, or the largest 64-bit value when no line is left.
     long long back_time();
@@ -55,6 +58,8 @@ struct MP3_with_LRC {
 
     /// Reads the lyrics at `s`; the media file is `t`.
     MP3_with_LRC(std::string s, std::string t);
+    /// The lyrics read already; the media file is `t`.
+    MP3_with_LRC(LRC lyrics, std::string t);
     /// Starts the song and makes its lyrics and length current.
     void play();
 };

@@ -40,16 +40,20 @@ private:
     };
     Slot& find(std::uint64_t fraction) {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = (fraction * 0x9E3779B97F4A7C15u) >> 40;; ++i) {
+        // The top bits of the product, as many as the table has slots: a probe may start
+        // anywhere in it, however large it grows.
+        for (std::size_t i = (fraction * 0x9E3779B97F4A7C15u) >> shift_;; ++i) {
             Slot& slot = slots_[i & mask];
             if (slot.id_plus_one == 0 || slot.fraction == fraction) return slot;
         }
     }
     void grow() {
         slots_.assign(slots_.size() * 2, Slot{});
+        --shift_;
         for (std::size_t i = 0; i < distinct_.size(); ++i) find(distinct_[i]) = {distinct_[i], static_cast<std::uint32_t>(i + 1)};
     }
     std::vector<Slot> slots_ = std::vector<Slot>(256);
+    unsigned shift_ = 64 - 8;  // 64 less the bits of the slot count
     std::vector<std::uint64_t> distinct_;
 };
 

@@ -1,4 +1,6 @@
 // The playlist loop: one song after another, without end.
+#include <new>
+
 #include "display/lyric_display.h"
 #include "display/screen.h"
 #include "media/media_commands.h"
@@ -42,7 +44,14 @@ void MP3_with_LRC::play() {
         Sleep(failed_song_hold_ms);
         return;
     }
-    now_lrc = l;
+    // The song's own copy of its lyrics: the last song's goes first, and a copy that does not
+    // fit in memory leaves the song without lyrics rather than ending the player.
+    now_lrc = LRC();
+    try {
+        now_lrc = l;
+    } catch (const std::bad_alloc&) {
+        now_lrc = LRC();
+    }
     now_lrc.now = 0;
     length_of_music = get_length(m);
     tell_desktop_song_started(m.pos);

@@ -1,5 +1,6 @@
 // Reading a whole regular file, the same on every system; regular_file_io, the buffer's
 // allocation included, is each system's own.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -33,32 +34,50 @@ void FileBytes::reserve(std::size_t bytes) {
 }
 
 bool FileBytes::read(const std::string& path) {
+    return read_unless_head(path, 0, nullptr) == Outcome::whole;
+}
+
+FileBytes::Outcome FileBytes::read_unless_head(const std::string& path, std::size_t head_size,
+                                               bool (*stop_at)(std::string_view)) {
     size_ = 0;
     std::size_t expected = 0;
     const regular_file_io::Input in = regular_file_io::open(path, expected);
     if (in == regular_file_io::none) {
-        return false;
+        return Outcome::unopened;
     }
-    // One byte more than the size, so that finding the end needs no second growth; a file
-    // that grows meanwhile is read on, and a read error ends the input as it ends a stream.
-    bool whole = true;
+    // One byte more than the size, so that a short read once the size is reached tells the end
+    // and no second growth is needed; a file that grows meanwhile fills the buffer and is read
+    // on. A read error ends the input as it ends a stream.
+    const auto at_end = [&](std::size_t got, std::size_t ask) { return got == 0 || (got < ask && size_ >= expected); };
+    Outcome outcome = Outcome::whole;
     try {
-        reserve(expected + 1);
-        for (;;) {
+        bool ended = false;
+        if (stop_at != nullptr && head_size > 0) {
+            // The head alone first: a file stopped there never gets a buffer of its size.
+            reserve(std::min(head_size, expected + 1));
+            const std::size_t ask = std::min(head_size, capacity_);
+            size_ = regular_file_io::read_some(in, data_, ask);
+            ended = at_end(size_, ask);
+            if (stop_at(text())) {
+                outcome = Outcome::head_only;
+                ended = true;
+            }
+        }
+        if (!ended) reserve(expected + 1);
+        while (!ended) {
             if (size_ == capacity_) {
                 reserve(capacity_ * 2);
             }
-            const std::size_t got = regular_file_io::read_some(in, data_ + size_, capacity_ - size_);
-            if (got == 0) {
-                break;
-            }
+            const std::size_t ask = capacity_ - size_;
+            const std::size_t got = regular_file_io::read_some(in, data_ + size_, ask);
             size_ += got;
+            ended = at_end(got, ask);
         }
     } catch (const std::bad_alloc&) {
         // Larger than memory: a part of the file would be lost, so none of it counts.
-        whole = false;
+        outcome = Outcome::unopened;
         size_ = 0;
     }
     regular_file_io::close(in);
-    return whole;
+    return outcome;
 }

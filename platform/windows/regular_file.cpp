@@ -3,6 +3,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -13,28 +14,28 @@
 namespace {
 
 // Opens `path` only if it names a file on a disk: a device ("CON", "NUL", "COM1"), a pipe
-// ("\\.\pipe\...") or a directory is refused. Directories are refused by the attributes
-// before anything is opened; a device or pipe never blocks in CreateFileW, and its type is
-// told by the open handle. Returns INVALID_HANDLE_VALUE otherwise.
-HANDLE open_regular(const std::string& bytes) {
+// ("\\.\pipe\...") or a directory is refused. The open itself refuses a directory (it asks
+// for no backup semantics); a device or pipe never blocks in CreateFileW, and the open handle
+// tells its type. One query then gives the size: a big library costs a few calls per file.
+// Returns INVALID_HANDLE_VALUE otherwise.
+HANDLE open_regular(const std::string& bytes, std::size_t& size) {
+    size = 0;
     // Wide calls: the lists name files in UTF-8 or in the ANSI code page (see wide_path).
     const std::wstring path = wide_path(bytes);
     if (path.empty()) return INVALID_HANDLE_VALUE;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-        return INVALID_HANDLE_VALUE;
-    }
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return h;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
         CloseHandle(h);
         return INVALID_HANDLE_VALUE;
     }
+    const unsigned long long bytes_held = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    size = bytes_held > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(bytes_held);
     return h;
 }
 
@@ -42,14 +43,7 @@ HANDLE open_regular(const std::string& bytes) {
 
 namespace regular_file_io {
 
-Input open(const std::string& path, std::size_t& size) {
-    const HANDLE h = open_regular(path);
-    LARGE_INTEGER bytes{};
-    size = h != INVALID_HANDLE_VALUE && GetFileSizeEx(h, &bytes) && bytes.QuadPart > 0
-               ? static_cast<std::size_t>(bytes.QuadPart)
-               : 0;
-    return reinterpret_cast<Input>(h);
-}
+Input open(const std::string& path, std::size_t& size) { return reinterpret_cast<Input>(open_regular(path, size)); }
 
 std::size_t read_some(Input in, char* into, std::size_t room) {
     const DWORD ask = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
@@ -90,7 +84,8 @@ void free_buffer(char* data, std::size_t) { std::free(data); }
 
 void reopen_regular_input(const std::string& path, std::FILE* stream) {
     int fd = -1;
-    HANDLE h = open_regular(path);
+    std::size_t size = 0;
+    HANDLE h = open_regular(path, size);
     if (h != INVALID_HANDLE_VALUE) {
         fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
         if (fd < 0) {

@@ -22,6 +22,13 @@ public:
     /// Reads the regular file at `path`; false, with no bytes, when the path is missing,
     /// unreadable or names anything but a regular file.
     bool read(const std::string& path);
+    /// What read_unless_head found.
+    enum class Outcome { unopened, whole, head_only };
+    /// Like read, but reads the first `head_size` bytes first and stops there, holding only
+    /// them, when `stop_at(head)` is true: a file that must not be read whole is told by them.
+    Outcome read_unless_head(const std::string& path, std::size_t head_size, bool (*stop_at)(std::string_view));
+    /// Lets the bytes go.
+    void clear() { release(); }
     /// The bytes read, valid until the next `read` or the end of this object.
     std::string_view text() const { return {data_, size_}; }
 

@@ -1,0 +1,150 @@
+#include "lyrics_fetch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "media_signature.h"
+#include "platform/regular_file.h"
+
+namespace {
+
+// Enough readers to keep a disk's queue busy with a cold cache; the parser is the one consumer.
+constexpr unsigned reading_threads = 4;
+// How far the readers may run ahead, in files and in bytes held, so that a list of huge files
+// never holds more than a few of them at once.
+constexpr std::size_t files_ahead = 64;
+constexpr std::size_t bytes_ahead = 64u << 20;
+
+struct Slot {
+    FileBytes bytes;
+    Fetched fetched = Fetched::unopened;
+    bool done = false;
+};
+
+void fetch(const std::string& path, Slot& slot) {
+    try {
+        switch (slot.bytes.read_unless_head(path, media_signature_size, is_tagged_media)) {
+            case FileBytes::Outcome::unopened: slot.fetched = Fetched::unopened; break;
+            case FileBytes::Outcome::whole: slot.fetched = Fetched::whole; break;
+            case FileBytes::Outcome::head_only: slot.fetched = Fetched::read_by_caller; break;
+        }
+    } catch (...) {
+        // Out of memory before the read itself (the path's own copies): the caller tries again.
+        slot.fetched = Fetched::read_by_caller;
+    }
+}
+
+class Fetcher {
+public:
+    explicit Fetcher(const std::vector<std::string>& paths)
+        : paths_(paths), slots_(std::min(paths.size(), files_ahead)) {}
+
+    ~Fetcher() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        room_.notify_all();
+        for (std::thread& reader : readers_) reader.join();
+    }
+
+    // Fewer threads than asked (or none) when the system gives no more: the caller then reads
+    // what no reader has claimed.
+    void start_readers(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            try {
+                readers_.emplace_back([this] { read_ahead(); });
+            } catch (const std::system_error&) {
+                return;
+            }
+        }
+    }
+
+    void take_all(const std::function<void(std::size_t, Fetched, std::string_view)>& use) {
+        for (std::size_t i = 0; i < paths_.size(); ++i) {
+            Slot& slot = slots_[i % slots_.size()];
+            bool mine = false;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (claimed_ == i) {
+                    ++claimed_;
+                    mine = true;
+                } else if (!slot.done) {
+                    waiting_for_ = i;
+                    ready_.wait(lock, [&] { return slot.done; });
+                    waiting_for_ = none;
+                }
+            }
+            if (mine) fetch(paths_[i], slot);
+            use(i, slot.fetched, slot.fetched == Fetched::whole ? slot.bytes.text() : std::string_view());
+            const std::size_t held = slot.bytes.text().size();
+            slot.bytes.clear();
+            bool wake = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                slot.done = false;
+                taken_ = i + 1;
+                if (!mine) held_ -= held;
+                wake = idle_readers_ > 0;
+            }
+            if (wake) room_.notify_one();
+        }
+    }
+
+private:
+    void read_ahead() {
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ++idle_readers_;
+                room_.wait(lock, [&] {
+                    return stopping_ || claimed_ == paths_.size() ||
+                           (claimed_ < taken_ + slots_.size() && held_ < bytes_ahead);
+                });
+                --idle_readers_;
+                if (stopping_ || claimed_ == paths_.size()) return;
+                i = claimed_++;
+            }
+            Slot& slot = slots_[i % slots_.size()];
+            fetch(paths_[i], slot);
+            bool wake = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                slot.done = true;
+                held_ += slot.bytes.text().size();
+                wake = waiting_for_ == i;
+            }
+            if (wake) ready_.notify_one();
+        }
+    }
+
+    const std::vector<std::string>& paths_;
+    std::vector<Slot> slots_;
+    static constexpr std::size_t none = ~std::size_t{0};
+    std::mutex mutex_;
+    // Signalled only when someone waits: a wake-up per file cost more than the reading.
+    std::condition_variable ready_;  // the caller waits for file waiting_for_
+    std::condition_variable room_;   // idle readers wait for room ahead
+    std::size_t waiting_for_ = none;
+    unsigned idle_readers_ = 0;
+    std::size_t claimed_ = 0;  // files given to a reader (or taken by the caller itself)
+    std::size_t taken_ = 0;    // files the caller is done with
+    std::size_t held_ = 0;     // bytes fetched and not yet taken
+    bool stopping_ = false;
+    std::vector<std::thread> readers_;
+};
+
+}  // namespace
+
+void fetch_in_order(const std::vector<std::string>& paths,
+                    const std::function<void(std::size_t, Fetched, std::string_view)>& use) {
+    if (paths.empty()) return;
+    Fetcher fetcher(paths);
+    // One file gains nothing from a thread.
+    if (paths.size() > 1) fetcher.start_readers(reading_threads);
+    fetcher.take_all(use);
+}
