@@ -24,11 +24,12 @@ const key_sources::Situation& situation() {
         found.x_display = posix_x11::available();
         found.x_events = found.x_display && x11_raw_keys::active();
         found.console_window = found.x_display && GetConsoleWindow() != nullptr;
+        const bool terminal = key_sources::terminal_counts(found);
         log_line(std::string("keys: ") +
-                 (!found.x_display  ? "no X display"
+                 (!found.x_display  ? "the terminal's (no X display)"
                   : found.x_events  ? "the X server's XInput2 raw key events"
                                     : "the X server's keymap (no XInput2)") +
-                 (key_sources::terminal_counts(found) ? ", and the terminal's" : "; the terminal's are swallowed"));
+                 (!found.x_display ? "" : terminal ? ", and the terminal's" : "; the terminal's are swallowed"));
     });
     return found;
 }
