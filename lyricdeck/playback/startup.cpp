@@ -7,6 +7,7 @@
 #include "console/console_setup.h"
 #include "console/window_watchers.h"
 #include "display/screen.h"
+#include "lyricdeck_version.h"
 #include "platform/seam.h"
 #include "playback/player_requests.h"
 #include "playback/playlist_install.h"
