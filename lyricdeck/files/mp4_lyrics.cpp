@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/text_decoding.h"
 #include "tag_lyrics.h"
 #include "tag_text.h"
 
@@ -77,6 +78,6 @@ std::vector<TagLyrics> mp4_lyrics(TagSource& in) {
     if (type != utf8 && type != utf16) return {};
     TagLyrics found;
     const std::string_view value = std::string_view(body).substr(8);
-    found.text = type == utf8 ? std::string(value) : utf16_to_utf8(value, true);
+    found.text = type == utf8 ? std::string(value) : utf16_units_to_utf8(value, true);
     return {std::move(found)};
 }

@@ -13,10 +13,6 @@ enum class Id3Encoding { latin1 = 0, utf16_bom = 1, utf16be = 2, utf8 = 3 };
 /// sets for the strings after it.
 std::string take_id3_string(std::string_view& bytes, Id3Encoding encoding, bool& utf16_big_endian);
 
-/// UTF-16 code units in the given order as UTF-8; a lone surrogate or a last odd byte becomes
-/// U+FFFD.
-std::string utf16_to_utf8(std::string_view bytes, bool big_endian);
-
 /// A tag's lyrics text ready for the lines reader: without a UTF-8 byte-order mark, and with
 /// each lone CR (the line end some taggers write) made a line feed.
 std::string lyrics_text_lines(std::string_view text);

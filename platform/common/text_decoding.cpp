@@ -9,33 +9,6 @@
 
 namespace {
 
-// The UTF-16 text after a byte-order mark; an unpaired surrogate or an odd last byte becomes
-// the replacement character.
-std::string utf16_text(std::string_view bytes, bool big_endian) {
-    const auto unit = [&](std::size_t i) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char32_t>(big_endian ? (first << 8 | second) : (second << 8 | first));
-    };
-    std::string out;
-    out.reserve(bytes.size() / 2 * 3);
-    std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        const char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
-            const char32_t next = unit(i + 2);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                append_utf8(0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00), out);
-                i += 2;
-                continue;
-            }
-        }
-        append_utf8(c >= 0xD800 && c <= 0xDFFF ? replacement_character : c, out);
-    }
-    if (i < bytes.size()) append_utf8(replacement_character, out);
-    return out;
-}
-
 // Whether bytes without a byte-order mark are plainly UTF-16: zero bytes beside at least a
 // quarter of the code units, nearly all on one side (a few CJK characters such as U+4E00 have
 // one on the other). Lyrics have ASCII time tags on every line; text in any other encoding has
@@ -62,9 +35,41 @@ bool plainly_utf16(std::string_view bytes, bool& big_endian) {
 
 }  // namespace
 
+std::string utf16_units_to_utf8(std::string_view bytes, bool big_endian) {
+    const auto unit = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(big_endian ? (first << 8 | second) : (second << 8 | first));
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2 * 3);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t next = unit(i + 2);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                append_utf8(0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00), out);
+                i += 2;
+                continue;
+            }
+        }
+        append_utf8(c >= 0xD800 && c <= 0xDFFF ? replacement_character : c, out);
+    }
+    if (i < bytes.size()) append_utf8(replacement_character, out);
+    return out;
+}
+
+std::string latin1_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) append_utf8(static_cast<unsigned char>(c), out);
+    return out;
+}
+
 bool utf16_to_utf8(std::string_view bytes, std::string& out) {
     if (bytes.substr(0, 2) != "\xFF\xFE" && bytes.substr(0, 2) != "\xFE\xFF") return false;
-    out = utf16_text(bytes.substr(2), bytes[0] == '\xFE');
+    out = utf16_units_to_utf8(bytes.substr(2), bytes[0] == '\xFE');
     return true;
 }
 
@@ -72,7 +77,7 @@ bool to_utf8(std::string_view bytes, std::string& out) {
     if (utf16_to_utf8(bytes, out)) return true;
     bool big_endian = false;
     if (plainly_utf16(bytes, big_endian)) {
-        out = utf16_text(bytes, big_endian);
+        out = utf16_units_to_utf8(bytes, big_endian);
         return true;
     }
     // A UTF-8 mark says UTF-8 whatever follows. Otherwise only what a text-mode reader reads

@@ -14,3 +14,10 @@ bool to_utf8(std::string_view bytes, std::string& out);
 /// byte-order mark (as Notepad's "Unicode" saves); false, leaving `out` alone, otherwise. For
 /// files that are UTF-8 or UTF-16 only, such as the playlist.
 bool utf16_to_utf8(std::string_view bytes, std::string& out);
+
+/// UTF-16 code units in the given byte order (no byte-order mark) as UTF-8; an unpaired
+/// surrogate or an odd last byte becomes U+FFFD. For text whose order is known, as in tags.
+std::string utf16_units_to_utf8(std::string_view bytes, bool big_endian);
+
+/// ISO 8859-1 bytes as UTF-8.
+std::string latin1_to_utf8(std::string_view bytes);
