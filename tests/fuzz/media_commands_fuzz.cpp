@@ -27,7 +27,7 @@ const std::set<MCIERROR> known_codes = {
     0, mci_error::unrecognized_keyword, mci_error::unrecognized_command, mci_error::hardware,
     mci_error::invalid_device_name, mci_error::device_open, mci_error::cannot_load_driver,
     mci_error::param_overflow, mci_error::missing_parameter, mci_error::file_not_found,
-    mci_error::duplicate_alias, mci_error::invalid_file};
+    mci_error::duplicate_alias, mci_error::invalid_file, mci_error::bad_integer};
 
 std::string file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
