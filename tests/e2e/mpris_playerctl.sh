@@ -36,7 +36,7 @@ song_open() {
 holds() { [[ $(song_open "$1") == "$2" ]]; }
 shows() { [[ $(picture "$1") == *"$2"* ]]; }
 listed() { [[ $(playerctl -l 2>/dev/null) == *"$1"* ]]; }
-seconds() { pc position | cut -d. -f1; }
+status_is() { [[ $(pc status) == "$1" ]]; }
 
 dbus-monitor --session "type='signal',path='/org/mpris/MediaPlayer2'" >"$work/signals" 2>&1 &
 stop_at_exit $!
@@ -76,13 +76,13 @@ wait_until 3000 holds "$pid" s2 || note_failure "previous after the seek: $(song
 
 # Pause holds the position and the screen.
 pc pause >/dev/null
-wait_until 2000 test "$(pc status)" = Paused || note_failure "status after pause: $(pc status)"
+wait_until 2000 status_is Paused || note_failure "status after pause: $(pc status)"
 held=$(pc position)
 sleep 1.5
 [[ $(pc position) == "$held" ]] || note_failure "the position moved while paused: $held, then $(pc position)"
 shows p 'song 2' || note_failure "the screen changed while paused: $(picture p)"
 pc play >/dev/null
-wait_until 2000 test "$(pc status)" = Playing || note_failure "status after play: $(pc status)"
+wait_until 2000 status_is Playing || note_failure "status after play: $(pc status)"
 
 # A second player takes a name of its own and does not disturb the first.
 mkdir "$work/second" && cp "$work"/s0.* "$work/second/"

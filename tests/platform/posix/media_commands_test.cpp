@@ -159,9 +159,11 @@ TEST_P(Refusals, AnswerNonZeroAndChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, Refusals,
-    ::testing::Values(Refusal{"Empty", ""}, Refusal{"Blank", "   "}, Refusal{"UnknownVerb", "seek music1 to 0"},
+    ::testing::Values(Refusal{"Empty", ""}, Refusal{"Blank", "   "}, Refusal{"UnknownVerb", "rewind music1"},
                       Refusal{"StopIsNotUsed", "stop music1"}, Refusal{"SetIsNotUsed", "set music1 time format ms"},
-                      Refusal{"PlayWithoutAlias", "play"}, Refusal{"PlayWithExtraWord", "play music1 from 0"},
+                      Refusal{"PlayWithoutAlias", "play"}, Refusal{"PlayWithExtraWord", "play music1 now"},
+                      Refusal{"SeekToNoNumber", "seek music1 to end"},
+                      Refusal{"SeekFromInsteadOfTo", "seek music1 from 0"},
                       Refusal{"StatusWithoutItem", "status music1"}, Refusal{"StatusOfVolume", "status music1 volume"},
                       Refusal{"StatusWithExtraWord", "status music1 length now"},
                       Refusal{"UnterminatedQuote", "status \"music1 length"},
