@@ -6,7 +6,6 @@
 #include "display/screen.h"
 #include "media/media_commands.h"
 #include "platform/seam.h"
-#include "playback/transport.h"
 #include "state/shared_state.h"
 #include "state/thread_owned_state.h"
 
@@ -44,19 +43,19 @@ void show_lines_due(long long position) {
     S.reprint();
 }
 
-bool Display() {
+bool Display(JumpStep step) {
     now_lrc.now = 0;
-    return follow_lyrics();
+    return follow_lyrics(step);
 }
 
-bool follow_lyrics() {
+bool follow_lyrics(JumpStep step) {
     bool seen_playing = false;
     for (;;) {
         Sleep(4);
         if (display_stop_tag) {
             return seen_playing;
         }
-        if (carry_out_transport()) {
+        if (step != nullptr && step()) {
             show_lines_due(getCurrentPlayTime());
         }
         if (now_lrc.back_time() > length_of_music) {

@@ -76,7 +76,7 @@ void Song_List::Play() {
         }
         const DWORD started = GetTickCount();
         vec[current].play();
-        bool seen_playing = Display();
+        bool seen_playing = Display(carry_out_transport);
         for (;;) {
             if (display_stop_tag) {
                 display_stop_tag = false;
@@ -85,7 +85,7 @@ void Song_List::Play() {
             if (wait_for_end(seen_playing)) break;
             // Gone back or ahead: the lines follow the new position.
             show_lines_due(getCurrentPlayTime());
-            seen_playing = follow_lyrics() || seen_playing;
+            seen_playing = follow_lyrics(carry_out_transport) || seen_playing;
         }
         pauseMP3();
         // Closed, not only paused: an endless player would otherwise keep one open device per

@@ -42,7 +42,7 @@ protected:
             });
         }
         fake::clock.end_at(deadline);
-        returned_ = fake::run_until_end(Display);
+        returned_ = fake::run_until_end([] { return Display(); });
         returned_at_ = fake::clock.now();
         return shown;
     }
