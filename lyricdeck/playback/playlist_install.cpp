@@ -4,22 +4,16 @@
 #include "display/screen.h"
 #include "state/shared_state.h"
 
-namespace {
-
-void install(Song_List& list, std::vector<MP3_with_LRC> entries) {
+void install_entries(Song_List& list, std::vector<MP3_with_LRC> entries) {
     std::lock_guard<std::mutex> lock(state_mutex);
     list.vec = std::move(entries);
 }
-
-}  // namespace
-
-void Song_List::read(std::string id) { install(*this, read_playlist(id).entries); }
 
 void load_playlist(Song_List& list, const std::string& id) {
     PlaylistFile file = read_playlist(id);
     const bool opened = file.opened;
     const bool empty = file.entries.empty();
-    install(list, std::move(file.entries));
+    install_entries(list, std::move(file.entries));
     if (!empty) return;
     const std::string name = id + ".txt";
     std::lock_guard<std::mutex> lock(state_mutex);

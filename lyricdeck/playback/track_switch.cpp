@@ -1,7 +1,5 @@
 #include "track_switch.h"
 
-#include <cstdint>
-
 #include "display/screen.h"
 #include "media/media_commands.h"
 #include "platform/seam.h"
@@ -32,24 +30,7 @@ void switch_song(void (Song_List::*move)(int)) {
     close_alias(alias);
 }
 
-// `pos` moved `x` entries forward or back within `n` entries, in unsigned 64-bit arithmetic:
-// n is added first so going back never goes below zero, and the final mod n also brings a
-// start index beyond the list back into it.
-int moved(int pos, int x, std::uint64_t n, bool forward) {
-    const std::uint64_t step = static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) % n;
-    const std::uint64_t from = n + static_cast<std::uint64_t>(static_cast<std::int64_t>(pos));
-    return static_cast<int>((forward ? from + step : from - step) % n);
-}
-
 }  // namespace
-
-void Song_List::add(int x) {
-    if (!vec.empty()) pos = moved(pos, x, vec.size(), true);
-}
-
-void Song_List::del(int x) {
-    if (!vec.empty()) pos = moved(pos, x, vec.size(), false);
-}
 
 void carry_out_switches() {
     for (const PlayerAsk& ask : take_switch_requests()) {

@@ -1,5 +1,5 @@
 // Each system's own part of the text decoding: text in a legacy (non-Unicode) encoding.
-// Private to the decoders in platform/common.
+// Written once per system (posix/text/, windows/); private to the decoders in platform/common.
 #pragma once
 
 #include <string>

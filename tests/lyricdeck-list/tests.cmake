@@ -1,8 +1,8 @@
 # lyricdeck-list: its core from names alone, and the program over generated folders.
 add_executable(lyricdeck_list_tests
-  ${CMAKE_CURRENT_LIST_DIR}/natural_order_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pairing_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/list_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/natural_order_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/pairing_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/list_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp)
 target_link_libraries(lyricdeck_list_tests PRIVATE lyricdeck_list_core GTest::gtest_main)
 target_include_directories(lyricdeck_list_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

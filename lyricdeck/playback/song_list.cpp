@@ -1,4 +1,6 @@
-// The playlist loop: one song after another, without end.
+// The members of the playlist (Song_List) and of one song (MP3_with_LRC::play): the playlist
+// loop, one song after another without end; the moves of the track switch; the install.
+#include <cstdint>
 #include <new>
 
 #include "display/lyric_display.h"
@@ -6,6 +8,7 @@
 #include "media/media_commands.h"
 #include "platform/seam.h"
 #include "playback/now_playing.h"
+#include "playback/playlist_install.h"
 #include "playback/transport.h"
 #include "state/shared_state.h"
 #include "state/thread_owned_state.h"
@@ -36,6 +39,15 @@ bool wait_for_end(bool& seen_playing) {
     return true;
 }
 
+// `pos` moved `x` entries forward or back within `n` entries, in unsigned 64-bit arithmetic:
+// n is added first so going back never goes below zero, and the final mod n also brings a
+// start index beyond the list back into it.
+int moved(int pos, int x, std::uint64_t n, bool forward) {
+    const std::uint64_t step = static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) % n;
+    const std::uint64_t from = n + static_cast<std::uint64_t>(static_cast<std::int64_t>(pos));
+    return static_cast<int>((forward ? from + step : from - step) % n);
+}
+
 }  // namespace
 
 void MP3_with_LRC::play() {
@@ -55,6 +67,16 @@ void MP3_with_LRC::play() {
     now_lrc.now = 0;
     length_of_music = get_length(m);
     tell_desktop_song_started(m.pos);
+}
+
+void Song_List::read(std::string id) { install_entries(*this, read_playlist(id).entries); }
+
+void Song_List::add(int x) {
+    if (!vec.empty()) pos = moved(pos, x, vec.size(), true);
+}
+
+void Song_List::del(int x) {
+    if (!vec.empty()) pos = moved(pos, x, vec.size(), false);
 }
 
 void Song_List::Play() {
