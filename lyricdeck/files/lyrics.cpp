@@ -11,10 +11,6 @@
 #include "tag_lyrics.h"
 #include "time_order.h"
 
-linelrc::linelrc() : t(), word() {}
-
-linelrc::linelrc(Time time) : t(time), word() {}
-
 bool operator<(linelrc x, linelrc y) { return x.t < y.t; }
 
 namespace {
@@ -132,10 +128,6 @@ void LRC::read_bytes(std::string p, std::string_view file_bytes) {
         s.emplace_back(kept.t).word = kept.word;
     }
 }
-
-MP3::MP3() : pos() {}
-
-MP3::MP3(std::string s) : pos(std::move(s)) {}
 
 // A file that fits in memory can still outgrow it while parsed: it then counts as one that
 // does not open, as one too large to read does.

@@ -13,8 +13,8 @@ struct linelrc {
     Time t;
     std::string word;
 
-    linelrc();
-    explicit linelrc(Time time);
+    linelrc() : t(), word() {}
+    explicit linelrc(Time time) : t(time), word() {}
 };
 
 /// The order of lyric lines: by time alone.
@@ -41,17 +41,18 @@ struct LRC {
     void print_back(bool fg);
 };
 
-/// One media file.
+/// One media file; `play` is one of the media commands (media/media_commands.cpp).
 struct MP3 {
     std::string pos;
 
-    MP3();
-    explicit MP3(std::string s);
+    MP3() : pos() {}
+    explicit MP3(std::string s) : pos(std::move(s)) {}
     /// Opens the file under a fresh alias and starts it; false (with a message) when refused.
     bool play();
 };
 
-/// One song of the playlist: its lyrics and its media file.
+/// One song of the playlist: its lyrics and its media file; `play` starts it in the playlist
+/// loop (playback/song_list.cpp).
 struct MP3_with_LRC {
     LRC l;
     MP3 m;
@@ -64,7 +65,8 @@ struct MP3_with_LRC {
     void play();
 };
 
-/// The playlist and the index of the current song.
+/// The playlist and the index of the current song; its members are the playlist's own
+/// (playback/song_list.cpp).
 struct Song_List {
     std::vector<MP3_with_LRC> vec;
     int pos = 0;
