@@ -16,7 +16,7 @@ void Stopout() { (void)std::freopen(console_device_name(), "w", stdout); }
 }  // namespace
 
 int main() {
-    // Text only: the terminal keeps its modes, and no signal is handled.
+    // Text only: the terminal keeps its modes, and Ctrl+C and Ctrl+Z their defaults.
     PlatformParts parts;
     parts.text = true;
     start_platform(parts);

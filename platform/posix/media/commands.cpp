@@ -5,9 +5,9 @@
 #include "device_table.h"
 #include "exit/job_control.h"
 #include "gst_runtime.h"
-#include "media_part.h"
 #include "mci_command.h"
 #include "mci_errors.h"
+#include "media_part.h"
 #include "pipeline.h"
 
 namespace {

@@ -6,15 +6,17 @@
 //  2. terminal: output (filtered standard streams; gives back screen, cursor and size), then
 //     the key reader (gives back the input mode). Thread "terminal key reader"
 //     (keyboard/terminal_input.cpp): ends when the terminal goes away.
-//  3. X: the shared connection, raw keys, window hints (give back the window's look). Thread
-//     "X key reader" (keyboard/x11_raw_keys.cpp), on its own connection.
+//  3. X: the shared connection, raw keys, the console window and its hints (give back the
+//     window's look); then the key sources are settled. Thread "X key reader"
+//     (keyboard/x11_raw_keys.cpp), on its own connection.
 //  4. session bus: the portal's shortcuts (Wayland only), then the bus that MPRIS registers on
 //     in start_desktop_controls. Thread "session bus" (desktop/session_bus.cpp): ends at once
 //     when no bus answers.
 //  5. media: GStreamer, and the hold that keeps songs paused while stopped. GStreamer's own
 //     threads belong to each open alias and end with its close.
-// Threads not said to end live until the process ends. The exit guard gives back by stage:
-// terminal input mode, X window, terminal output.
+// Threads not said to end live until the process ends; the core's own watchers start later,
+// in run_player. The exit guard gives back by stage: terminal input mode, X window, terminal
+// output.
 #include <mutex>
 #include <string>
 #include <vector>

@@ -236,6 +236,10 @@ void hold_back_in_background() {
 
 bool install(bool with_console) {
     static const bool installed = [] {
+        // From the start, not from the first change: giving back also flushes a character cut
+        // off at the end and drops text written after it.
+        if (!exit_guard::enlist(exit_guard::Stage::terminal_output, give_back)) return false;
+        job_control::enlist(job_control::Order::terminal_output, let_go, take_back);
         // Output that cannot be written (a pipe whose reader is gone) is dropped as on Windows:
         // SIGPIPE would end the player without giving the terminal back. An inherited
         // disposition other than the default stays.
@@ -246,10 +250,6 @@ bool install(bool with_console) {
         }
         // Text must reach the terminal at once: the screen moves the cursor between pieces.
         std::setvbuf(stdout, nullptr, _IONBF, 0);
-        // From the start, not from the first change: giving back also flushes a character cut
-        // off at the end and drops text written after it.
-        if (!exit_guard::enlist(exit_guard::Stage::terminal_output, give_back)) return false;
-        job_control::enlist(job_control::Order::terminal_output, let_go, take_back);
         // Never destroyed: the standard streams are flushed after static objects are gone.
         if (isatty(STDOUT_FILENO) == 1) std::cout.rdbuf(new TerminalText(STDOUT_FILENO));
         if (isatty(STDERR_FILENO) == 1) std::cerr.rdbuf(new TerminalText(STDERR_FILENO));
