@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -198,11 +199,17 @@ TEST(LayerStartDeathTest, PartsGiveBackStageByStage) {
     hide_cursor();
     const bool taken = in_key_mode();
     exit_guard::give_everything_back();
-    char bytes[256] = {};
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    const ssize_t got = read(master, bytes, sizeof bytes - 1);
-    const std::string written(bytes, got > 0 ? static_cast<std::size_t>(got) : 0);
-    const bool cursor_back = written == "\x1b[?25l\x1b[?25h";
+    // The pty hands bytes over a moment later: read until the cursor is back, within a second.
+    std::string written;
+    const std::string expected = "\x1b[?25l\x1b[?25h";
+    pollfd ready{master, POLLIN, 0};
+    while (written.size() < expected.size() && poll(&ready, 1, 1000) == 1) {
+        char bytes[64];
+        const ssize_t got = read(master, bytes, sizeof bytes);
+        if (got <= 0) break;
+        written.append(bytes, static_cast<std::size_t>(got));
+    }
+    const bool cursor_back = written == expected;
     if (!cursor_back) {
         std::fprintf(stderr, "the terminal got:");
         for (unsigned char byte : written) std::fprintf(stderr, " %02x", byte);
