@@ -1,19 +1,19 @@
 // start_platform on Linux: the one place where the layer's parts start. Each starts only when
-// the program uses it (PlatformParts), in this order, and enlists its own give-back:
+// the program uses it (PlatformParts), in this order, and enlists its own give-back or needs none:
 //  1. exit guard: the signals' and exit()'s give-back. Thread "exit guard waiter"
 //     (exit/exit_guard.cpp): sleeps on its pipe, runs Ctrl+Z and fg, ends the process after a
 //     terminating signal.
 //  2. terminal: output (filtered standard streams; gives back screen, cursor and size), then
 //     the key reader (gives back the input mode). Thread "terminal key reader"
 //     (keyboard/terminal_input.cpp): ends when the terminal goes away.
-//  3. X: the shared connection, raw keys, the console window and its hints (give back the
-//     window's look); then the key sources are settled. Thread "X key reader"
-//     (keyboard/x11_raw_keys.cpp), on its own connection.
+//  3. X: the shared connection and raw keys (they change nothing), the console window and its
+//     hints (give back the window's look); then the key sources are settled. Thread "X key
+//     reader" (keyboard/x11_raw_keys.cpp), on its own connection.
 //  4. session bus: the portal's shortcuts (Wayland only), then the bus that MPRIS registers on
-//     in start_desktop_controls. Thread "session bus" (desktop/session_bus.cpp): ends at once
-//     when no bus answers.
-//  5. media: GStreamer, and the hold that keeps songs paused while stopped. GStreamer's own
-//     threads belong to each open alias and end with its close.
+//     in start_desktop_controls; the bus drops both with the connection. Thread "session bus"
+//     (desktop/session_bus.cpp): ends at once when no bus answers.
+//  5. media: GStreamer, and the hold that keeps songs paused while stopped; songs end with the
+//     process. GStreamer's own threads belong to each open alias and end with its close.
 // Threads not said to end live until the process ends; the core's own watchers start later,
 // in run_player. The exit guard gives back by stage: terminal input mode, X window, terminal
 // output.
