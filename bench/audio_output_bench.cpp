@@ -9,7 +9,7 @@
 namespace {
 
 void BM_AudioSinkForOneSong(benchmark::State& state) {
-    if (!gstreamer_ready()) {
+    if (!start_gstreamer()) {
         state.SkipWithError("GStreamer did not start");
         return;
     }

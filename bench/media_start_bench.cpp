@@ -16,6 +16,9 @@ long long position(const std::string& alias) {
 
 void BM_OpenPlayUntilSound(benchmark::State& state) {
     const char* demo = LYRICDECK_DEMO_DIR "/moonfall.wav";
+    PlatformParts parts;
+    parts.media = true;
+    start_platform(parts);
     int n = 0;
     for (auto _ : state) {
         const std::string alias = "bench" + std::to_string(++n);

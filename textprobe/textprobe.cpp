@@ -16,6 +16,10 @@ void Stopout() { (void)std::freopen(console_device_name(), "w", stdout); }
 }  // namespace
 
 int main() {
+    // Text only: the terminal keeps its modes, and Ctrl+C and Ctrl+Z their defaults.
+    PlatformParts parts;
+    parts.text = true;
+    start_platform(parts);
     SetConsoleOutputCP(65001);
     Fin("Moonfall.lrc");
     std::string s;

@@ -63,6 +63,13 @@ Window terminal = 0;
 
 HWND handle_of(Window w) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(w)); }
 
+// The layer's key and window parts, started once a process (later calls change nothing).
+void start_keys_and_window() {
+    PlatformParts parts;
+    parts.keys = parts.window = true;
+    start_platform(parts);
+}
+
 // Makes a top-level window and names it in WINDOWID before the layer looks for one.
 class TerminalWindow : public ::testing::Environment {
 public:
@@ -91,6 +98,7 @@ std::optional<std::vector<unsigned long>> motif() { return observer->property(te
 class WindowCalls : public ::testing::Test {
 protected:
     void SetUp() override {
+        start_keys_and_window();
         console = GetConsoleWindow();
         ASSERT_EQ(console, handle_of(terminal));
         SetWindowLongA(console, GWL_STYLE, 0x14CF0000);
@@ -233,6 +241,7 @@ TEST(Keys, KeyIsDownExactlyWhileTheServerHoldsIt) {
     const Case cases[] = {{"Control_L", VK_CONTROL}, {"Control_R", VK_CONTROL}, {"Left", VK_LEFT},
                           {"Right", VK_RIGHT},       {"t", 'T'},                {"m", 'M'},
                           {"a", 'A'},                {"z", 'Z'}};
+    start_keys_and_window();
     ASSERT_TRUE(posix_x11::available());
     ASSERT_TRUE(x11_raw_keys::active()) << "Xvfb offers the X Input extension 2";
     const int others[] = {VK_CONTROL, VK_LEFT, VK_RIGHT, 'A', 'M', 'T', 'Z'};
@@ -259,6 +268,7 @@ TEST(Keys, KeyIsDownExactlyWhileTheServerHoldsIt) {
 // A press that xdotool sends down and up back to back (no delay: 0 ms long) ends between two
 // polls: each polling thread still sees it, for one poll.
 TEST(Keys, ShortPressIsDownAtEachThreadsNextPollOnly) {
+    start_keys_and_window();
     ASSERT_TRUE(x11_raw_keys::active());
     // Presses of the test before are past the latch's life by then.
     Sleep(150);
@@ -303,8 +313,12 @@ TEST(Keys, ShortPressIsDownAtEachThreadsNextPollOnly) {
 TEST(KeysDeathTest, KeyHeldBeforeTheLayerStartsIsDown) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     xdotool("keydown t");
-    EXPECT_EXIT(std::exit(x11_raw_keys::active() && by_events('T') && !by_events('M') ? 0 : 1),
-                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            start_keys_and_window();
+            std::exit(x11_raw_keys::active() && by_events('T') && !by_events('M') ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
     xdotool("keyup t");
 }
 
@@ -328,6 +342,7 @@ TEST(ConsoleWindowDeathTest, NoConsoleWindowWithoutAnExistingNamedWindow) {
                     setenv("WINDOWID", c.windowid, 1);
                 }
                 if (!c.with_display) unsetenv("DISPLAY");
+                start_keys_and_window();
                 const HWND w = GetConsoleWindow();
                 const bool calls_fail = GetWindowLongA(w, GWL_STYLE) == 0 &&
                                         SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE) == FALSE;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "platform/seam.h"
 #include "mci_command.h"
 #include "mci_errors.h"
 
@@ -138,7 +139,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         put_fixture(media_dir, name, file_bytes(std::string(LYRICDECK_FUZZ_MEDIA) + "/" + name));
     }
     put_fixture(media_dir, "empty.wav", "");
-    // Starts GStreamer once, before the first input is timed.
+    // GStreamer starts once, before the first input is timed.
+    PlatformParts parts;
+    parts.media = true;
+    start_platform(parts);
     if (mciSendStringA("close nothing", nullptr, 0, nullptr) != mci_error::invalid_device_name) {
         fuzz_fail("GStreamer did not start", "close nothing");
     }

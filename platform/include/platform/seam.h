@@ -17,6 +17,8 @@
 //
 // Who calls what, and under the player's state_mutex (the outermost lock, see
 // lyricdeck/state/shared_state.h):
+//  - start_platform: the main thread, once, first thing in main, before any other call here
+//    and before any other thread starts.
 //  - Console output (text on the standard streams, GetStdHandle, SetConsoleCursorPosition,
 //    Get/SetConsoleCursorInfo): any thread, also under state_mutex, since the screen draws
 //    under it. A layer's own output locks therefore nest inside state_mutex and must never be
@@ -157,6 +159,32 @@ int run_console_command(const char* command);
 /// The name under which freopen reaches the console: "CON" on Windows, the controlling
 /// terminal elsewhere.
 const char* console_device_name();
+
+/// The parts of the layer that a program uses; start_platform starts only these, so a program
+/// never gets a part it has no use for (a terminal in key mode, a session bus).
+struct PlatformParts {
+    /// Text on the standard streams, kept from driving the terminal.
+    bool text = false;
+    /// The console: cursor and size, given back at every way out.
+    bool console = false;
+    /// GetAsyncKeyState: the hotkeys, whichever window has the focus.
+    bool keys = false;
+    /// GetConsoleWindow and the window calls.
+    bool window = false;
+    /// start_desktop_controls and publish_now_playing.
+    bool desktop = false;
+    /// mciSendStringA.
+    bool media = false;
+};
+
+/// Starts the parts named in `parts`, in the layer's fixed order, and returns once they are up
+/// (a part the system cannot offer, such as X without a display, stays absent). A call to a part
+/// not started gets the answer the layer gives where that part is missing: the console calls
+/// fail, GetAsyncKeyState reports no key down, GetConsoleWindow returns null, mciSendStringA
+/// refuses with a driver error, the desktop controls do nothing. Nothing starts later as a side
+/// effect of such a call. On Windows the system serves those calls; this does what the
+/// program's own glue needs there.
+void start_platform(const PlatformParts& parts);
 
 /// What the desktop (MPRIS, the media keys) may ask the player to do.
 enum class PlayerRequest { next, previous, pause, resume, toggle_pause, go_to };

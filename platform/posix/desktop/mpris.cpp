@@ -304,7 +304,6 @@ void put_on_bus(GDBusConnection* bus) {
 
 void start() {
     static const bool started = [] {
-        session_bus::start();
         session_bus::run(put_on_bus);
         return true;
     }();

@@ -4,7 +4,8 @@
 
 namespace mpris {
 
-/// Puts the player on the bus, once; returns at once. Without a session bus nothing happens.
+/// Puts the player on the bus that the layer's start started, once; returns at once. Without a
+/// session bus, or before it was started, nothing happens.
 void start();
 /// What the player told changed: a new song (`new_song`), a pause or resume, or a jump to
 /// `position_ms` (`seeked`). Any thread; the signals go out on the bus thread.

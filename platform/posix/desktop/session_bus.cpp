@@ -21,7 +21,8 @@ struct Owner {
     std::mutex m;
     GMainContext* context = nullptr;
     GDBusConnection* bus = nullptr;
-    bool gone = false;  // no bus: jobs are dropped
+    bool started = false;  // before start() jobs are dropped, as without a bus
+    bool gone = false;     // no bus: jobs are dropped
     std::vector<Job> waiting;
 };
 
@@ -95,13 +96,17 @@ void serve(GMainContext* context) {
     g_main_loop_run(loop);
 }
 
-void begin() {
+bool begin() {
     Owner& o = owner();
+    {
+        std::lock_guard<std::mutex> lock(o.m);
+        o.started = true;
+    }
     if (!session_bus_known()) {
         log_line("session bus: none running");
         std::lock_guard<std::mutex> lock(o.m);
         o.gone = true;
-        return;
+        return false;
     }
     GMainContext* context = g_main_context_new();
     {
@@ -115,20 +120,22 @@ void begin() {
         std::lock_guard<std::mutex> lock(o.m);
         o.gone = true;
         o.waiting.clear();
+        return false;
     }
+    return true;
 }
 
 }  // namespace
 
-void start() {
-    static std::once_flag once;
-    std::call_once(once, begin);
+bool start() {
+    static const bool started = begin();
+    return started;
 }
 
 void run(Job job) {
     Owner& o = owner();
     std::lock_guard<std::mutex> lock(o.m);
-    if (o.gone) return;
+    if (!o.started || o.gone) return;
     if (o.bus == nullptr) {
         o.waiting.push_back(std::move(job));
         return;

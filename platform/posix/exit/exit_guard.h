@@ -24,7 +24,8 @@ using GiveBack = void (*)();
 /// the part's first change. False when giving back has already begun, or no room is left: the
 /// part must then make no change, since nothing would give it back.
 bool enlist(Stage stage, GiveBack give_back);
-/// Call before the first change to the terminal or its window; later calls cost nothing.
+/// The layer's start calls it first, before any part changes the terminal or its window;
+/// later calls cost nothing.
 /// From then on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT (abort(), an uncaught exception)
 /// give everything back and then end the process as the signal would have, and exit() gives
 /// back all but the window. SIGTSTP and SIGCONT go to job_control; SIGTTIN and SIGTTOU are

@@ -1,13 +1,14 @@
 // GetAsyncKeyState on Linux: under X the display's key events (or, on a server without the
 // X Input extension 2, its keymap); the terminal's keys where X is missing or cannot see them
 // (see key_sources.h); in a Wayland session also the desktop portal's global shortcuts.
-#include <mutex>
+#include "async_key_state.h"
+
+#include <atomic>
 #include <string>
 
 #include "key_sources.h"
 #include "platform/seam.h"
 #include "portal_keys.h"
-#include "portal_shortcuts.h"
 #include "terminal_input.h"
 #include "x11/x11_connection.h"
 #include "x11_keymap.h"
@@ -15,27 +16,13 @@
 
 namespace {
 
-const key_sources::Situation& situation() {
-    static key_sources::Situation found{};
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The layer's shared connection first: it also keeps Xlib's error handling from ending
-        // the player when a request fails.
-        found.x_display = posix_x11::available();
-        found.x_events = found.x_display && x11_raw_keys::active();
-        found.console_window = found.x_display && GetConsoleWindow() != nullptr;
-        const bool terminal = key_sources::terminal_counts(found);
-        log_line(std::string("keys: ") +
-                 (!found.x_display  ? "the terminal's (no X display)"
-                  : found.x_events  ? "the X server's XInput2 raw key events"
-                                    : "the X server's keymap (no XInput2)") +
-                 (!found.x_display ? "" : terminal ? ", and the terminal's" : "; the terminal's are swallowed"));
-    });
-    return found;
-}
+// Written once by start(), before `settled` publishes it.
+key_sources::Situation situation{};
+std::atomic<bool> settled{false};
 
 bool key_down(int vk) {
-    const key_sources::Situation& s = situation();
+    if (!settled.load(std::memory_order_acquire)) return false;
+    const key_sources::Situation& s = situation;
     // Every source is asked on every poll: the X reader keeps each thread's polls apart.
     bool down = portal_keys::key_down(vk);
     if (s.x_display) down = (s.x_events ? x11_raw_keys::key_down(vk) : posix_x11::key_down(vk)) || down;
@@ -48,10 +35,26 @@ bool key_down(int vk) {
 
 }  // namespace
 
+namespace async_key_state {
+
+void start() {
+    if (settled.load()) return;
+    key_sources::Situation& found = situation;
+    found.x_display = posix_x11::available();
+    found.x_events = found.x_display && x11_raw_keys::active();
+    found.console_window = found.x_display && GetConsoleWindow() != nullptr;
+    const bool terminal = key_sources::terminal_counts(found);
+    log_line(std::string("keys: ") +
+             (!found.x_display  ? "the terminal's (no X display)"
+              : found.x_events  ? "the X server's XInput2 raw key events"
+                                : "the X server's keymap (no XInput2)") +
+             (!found.x_display ? "" : terminal ? ", and the terminal's" : "; the terminal's are swallowed"));
+    settled.store(true, std::memory_order_release);
+}
+
+}  // namespace async_key_state
+
 SHORT GetAsyncKeyState(int virtual_key) {
-    // Always started, also under X: the terminal still gets the keystrokes and must swallow them.
-    terminal_input::start();
-    portal_shortcuts::start();
     // Bit 0x8000, the sign bit of the 16-bit result.
     return key_down(virtual_key) ? static_cast<SHORT>(-0x8000) : static_cast<SHORT>(0);
 }

@@ -269,17 +269,17 @@ void begin(GDBusConnection* bus) {
 
 }  // namespace
 
-void start() {
+bool start() {
     static const bool started = [] {
         if (!in_wayland_session()) {
             log_line("portal: not asked, no Wayland session");
             return false;
         }
-        session_bus::start();
+        if (!session_bus::start()) return false;
         session_bus::run(begin);
         return true;
     }();
-    (void)started;
+    return started;
 }
 
 }  // namespace portal_shortcuts

@@ -5,6 +5,7 @@
 
 namespace portal_shortcuts {
 /// Asks the portal, once and in the background, to bind the shortcuts; only in a Wayland
-/// session. Without a session bus, a portal or the interface nothing more happens.
-void start();
+/// session, where it starts the session bus for it. Whether it asks: without a session bus,
+/// a portal or the interface nothing more happens.
+bool start();
 }  // namespace portal_shortcuts

@@ -147,23 +147,23 @@ void read_keys() {
     }
 }
 
-void begin() {
+bool begin() {
     // Without a reader the input would echo again in a terminal left without echo. The reader's
     // pipe exists before the steps that wake it are enlisted, which publishes it to them.
     if (isatty(STDIN_FILENO) != 1 || !wake_pipe::start_thread(wake, read_keys) ||
         !exit_guard::enlist(exit_guard::Stage::terminal_settings, restore) ||
         !job_control::enlist(job_control::Order::terminal_settings, let_go, take_back)) {
-        return;
+        return false;
     }
-    exit_guard::arm();
     take_back();
+    return true;
 }
 
 }  // namespace
 
-void start() {
-    static std::once_flag once;
-    std::call_once(once, begin);
+bool start() {
+    static const bool started = begin();
+    return started;
 }
 
 Arrival last_arrival(int vk) {

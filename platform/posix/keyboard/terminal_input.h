@@ -4,11 +4,12 @@
 #include "key_sources.h"
 
 namespace terminal_input {
-/// Starts the background reader once (when standard input is a terminal). While the player is
-/// the terminal's foreground job, the terminal is in non-canonical mode without echo and the
-/// reader reads it; a stop gives the settings back and a continue in the foreground takes the
-/// keys again. The exit guard gives back the settings.
-void start();
+/// Starts the background reader once (when standard input is a terminal); whether it runs.
+/// While the player is the terminal's foreground job, the terminal is in non-canonical mode
+/// without echo and the reader reads it; a stop gives the settings back and a continue in the
+/// foreground takes the keys again. The exit guard gives back the settings. Before it, no key
+/// ever arrives.
+bool start();
 /// When the terminal last delivered the bytes of key `vk`.
 struct Arrival {
     bool ever;

@@ -9,7 +9,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -28,9 +27,9 @@ using latched_keys::Millis;
 Millis now_ms() { return static_cast<Millis>(steady_clock::now_ms()); }
 
 latched_keys::KeyEvents events;
-// Filled before the reader starts and never changed after (call_once publishes it).
+// Filled before the reader starts and never changed after; `following` publishes it.
 std::array<std::array<unsigned, 2>, 256> keycodes_of_vk{};
-bool following = false;
+std::atomic<bool> following{false};
 // Bit 32: a key went down at least once; bits 0-31: when the last one did.
 std::atomic<std::uint64_t> last_press_word{0};
 constexpr std::uint64_t pressed_bit = std::uint64_t{1} << 32;
@@ -87,13 +86,13 @@ void take_current_keymap(Display* display) {
     }
 }
 
-void begin() {
+bool begin() {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return;
+    if (display == nullptr) return false;
     int xi_opcode = 0;
     if (!select_raw_keys(display, xi_opcode)) {
         XCloseDisplay(display);
-        return;
+        return false;
     }
     map_virtual_keys(display);
     // After the selection: a change from here on arrives as an event, so none falls in between.
@@ -102,21 +101,23 @@ void begin() {
         std::thread(read_events, display, xi_opcode).detach();
     } catch (const std::system_error&) {
         XCloseDisplay(display);
-        return;
+        return false;
     }
-    following = true;
+    following.store(true, std::memory_order_release);
+    return true;
 }
 
 }  // namespace
 
-bool active() {
-    static std::once_flag once;
-    std::call_once(once, begin);
-    return following;
+bool start() {
+    static const bool started = begin();
+    return started;
 }
 
+bool active() { return following.load(std::memory_order_acquire); }
+
 bool key_down(int vk) {
-    if (vk < 0 || vk >= static_cast<int>(keycodes_of_vk.size())) return false;
+    if (vk < 0 || vk >= static_cast<int>(keycodes_of_vk.size()) || !active()) return false;
     // Each watcher thread polls on its own and must see a short press for itself.
     thread_local latched_keys::Poller poller;
     const Millis now = now_ms();

@@ -7,6 +7,7 @@
 #include "gst_runtime.h"
 #include "mci_command.h"
 #include "mci_errors.h"
+#include "media_part.h"
 #include "pipeline.h"
 
 namespace {
@@ -41,9 +42,6 @@ void hold_media(bool held) {
 }
 
 MCIERROR do_open(const MciCommand& c, char*, UINT) {
-    static const bool held_on_stops =
-        job_control::enlist(job_control::Order::media, [] { hold_media(true); }, [] { hold_media(false); });
-    (void)held_on_stops;
     // Checked first so a taken alias costs no preroll; the add below settles a race.
     if (devices().contains(c.alias)) {
         return mci_error::duplicate_alias;
@@ -108,6 +106,17 @@ const MciHandler handlers[] = {
 };
 
 }  // namespace
+
+namespace media_part {
+
+bool start() {
+    if (!start_gstreamer()) return false;
+    static const bool held_on_stops =
+        job_control::enlist(job_control::Order::media, [] { hold_media(true); }, [] { hold_media(false); });
+    return held_on_stops;
+}
+
+}  // namespace media_part
 
 MCIERROR mciSendStringA(const char* command, char* reply, UINT reply_capacity, HWND) {
     if (!gstreamer_ready()) {

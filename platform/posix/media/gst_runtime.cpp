@@ -1,10 +1,10 @@
-// GStreamer is started on the first media command, not at program start, so a player that
-// never plays pays nothing; and it must stay silent because the terminal is the screen.
+// GStreamer is started with the layer's media part, and must stay silent because the terminal
+// is the screen.
 #include "gst_runtime.h"
 
 #include <gst/gst.h>
 
-#include <mutex>
+#include <atomic>
 
 namespace {
 
@@ -17,25 +17,31 @@ GLogWriterOutput quiet_writer(GLogLevelFlags level, const GLogField* fields, gsi
     return G_LOG_WRITER_HANDLED;
 }
 
-std::once_flag started;
-bool ready = false;
+std::atomic<bool> ready{false};
+
+bool begin() {
+    g_log_set_writer_func(quiet_writer, nullptr, nullptr);
+    // A registry rebuild in a helper process would print that process's warnings
+    // straight onto our terminal; in-process they go through the writer above.
+    gst_registry_fork_set_enabled(FALSE);
+    if (gst_init_check(nullptr, nullptr, nullptr) != TRUE) return false;
+    // GST_DEBUG in the user's environment would otherwise print onto the screen.
+    // NULL names the default log function. The parentheses skip the header's macro of
+    // the same name, whose function-to-void-pointer comparison clang's -Wpedantic rejects.
+    (gst_debug_remove_log_function)(nullptr);
+    gst_debug_set_active(FALSE);
+    return true;
+}
 
 }  // namespace
 
-bool gstreamer_ready() {
-    std::call_once(started, [] {
-        g_log_set_writer_func(quiet_writer, nullptr, nullptr);
-        // A registry rebuild in a helper process would print that process's warnings
-        // straight onto our terminal; in-process they go through the writer above.
-        gst_registry_fork_set_enabled(FALSE);
-        ready = gst_init_check(nullptr, nullptr, nullptr) == TRUE;
-        if (ready) {
-            // GST_DEBUG in the user's environment would otherwise print onto the screen.
-            // NULL names the default log function. The parentheses skip the header's macro of
-            // the same name, whose function-to-void-pointer comparison clang's -Wpedantic rejects.
-            (gst_debug_remove_log_function)(nullptr);
-            gst_debug_set_active(FALSE);
-        }
-    });
-    return ready;
+bool start_gstreamer() {
+    static const bool started = [] {
+        const bool up = begin();
+        ready.store(up);
+        return up;
+    }();
+    return started;
 }
+
+bool gstreamer_ready() { return ready.load(); }

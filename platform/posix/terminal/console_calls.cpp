@@ -1,7 +1,6 @@
 // The console calls on Linux: standard output, and ANSI control sequences when it is a terminal.
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,24 +20,11 @@ int fd_of(HANDLE h) { return static_cast<int>(reinterpret_cast<std::intptr_t>(h)
 
 bool is_terminal(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr && fd_of(h) >= 0 && isatty(fd_of(h)) == 1; }
 
+// The cursor and position calls answer only once the program has started the console.
+bool is_console(HANDLE h) { return console_output::console_started() && is_terminal(h); }
+
 std::mutex cursor_mutex;
 CONSOLE_CURSOR_INFO cursor{25, TRUE};
-
-// Before main: text must reach the terminal at once (the screen moves the cursor between
-// pieces), and text that reaches a terminal must not drive it. Output that cannot be written
-// (a pipe whose reader is gone) is dropped as on Windows: SIGPIPE would end the player
-// without giving the terminal back. An inherited disposition other than the default stays.
-struct TerminalStreams {
-    TerminalStreams() {
-        struct sigaction pipe_action {};
-        if (sigaction(SIGPIPE, nullptr, &pipe_action) == 0 && pipe_action.sa_handler == SIG_DFL &&
-            (pipe_action.sa_flags & SA_SIGINFO) == 0) {
-            std::signal(SIGPIPE, SIG_IGN);
-        }
-        std::setvbuf(stdout, nullptr, _IONBF, 0);
-        console_output::install();
-    }
-} terminal_streams;
 
 }  // namespace
 
@@ -50,20 +36,20 @@ HANDLE GetStdHandle(DWORD which) {
 }
 
 BOOL SetConsoleCursorPosition(HANDLE h, COORD where) {
-    if (!is_terminal(h) || where.X < 0 || where.Y < 0) return FALSE;
+    if (!is_console(h) || where.X < 0 || where.Y < 0) return FALSE;
     console_output::move_cursor(where.X, where.Y);
     return TRUE;
 }
 
 BOOL GetConsoleCursorInfo(HANDLE h, CONSOLE_CURSOR_INFO* info) {
-    if (!is_terminal(h) || info == nullptr) return FALSE;
+    if (!is_console(h) || info == nullptr) return FALSE;
     std::lock_guard<std::mutex> lock(cursor_mutex);
     *info = cursor;
     return TRUE;
 }
 
 BOOL SetConsoleCursorInfo(HANDLE h, const CONSOLE_CURSOR_INFO* info) {
-    if (!is_terminal(h) || info == nullptr) return FALSE;
+    if (!is_console(h) || info == nullptr) return FALSE;
     {
         std::lock_guard<std::mutex> lock(cursor_mutex);
         cursor = *info;

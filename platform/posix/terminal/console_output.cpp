@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <streambuf>
@@ -34,6 +36,9 @@ constexpr std::chrono::milliseconds writer_wait{300};
 constexpr int give_back_write_ms = 500;
 
 std::atomic<bool> leaving{false};
+// Set once the program has started the console part: before that the cursor and size calls
+// change nothing.
+std::atomic<bool> console_allowed{false};
 // While the terminal is someone else's (the player stopped by Ctrl+Z, or in the background),
 // the console's text only changes its picture, to be drawn when the terminal is ours again.
 // Set before the lock is taken, so that a long write leaves the terminal at its next piece.
@@ -229,15 +234,32 @@ void hold_back_in_background() {
 
 }  // namespace
 
-void install() {
-    // From the start, not from the first change: giving back also flushes a character cut off
-    // at the end and drops text written after it.
-    exit_guard::enlist(exit_guard::Stage::terminal_output, give_back);
-    job_control::enlist(job_control::Order::terminal_output, let_go, take_back);
-    // Never destroyed: the standard streams are flushed after static objects are gone.
-    if (isatty(STDOUT_FILENO) == 1) std::cout.rdbuf(new TerminalText(STDOUT_FILENO));
-    if (isatty(STDERR_FILENO) == 1) std::cerr.rdbuf(new TerminalText(STDERR_FILENO));
+bool install(bool with_console) {
+    static const bool installed = [] {
+        // From the start, not from the first change: giving back also flushes a character cut
+        // off at the end and drops text written after it.
+        if (!exit_guard::enlist(exit_guard::Stage::terminal_output, give_back)) return false;
+        job_control::enlist(job_control::Order::terminal_output, let_go, take_back);
+        // Output that cannot be written (a pipe whose reader is gone) is dropped as on Windows:
+        // SIGPIPE would end the player without giving the terminal back. An inherited
+        // disposition other than the default stays.
+        struct sigaction pipe_action {};
+        if (sigaction(SIGPIPE, nullptr, &pipe_action) == 0 && pipe_action.sa_handler == SIG_DFL &&
+            (pipe_action.sa_flags & SA_SIGINFO) == 0) {
+            std::signal(SIGPIPE, SIG_IGN);
+        }
+        // Text must reach the terminal at once: the screen moves the cursor between pieces.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        // Never destroyed: the standard streams are flushed after static objects are gone.
+        if (isatty(STDOUT_FILENO) == 1) std::cout.rdbuf(new TerminalText(STDOUT_FILENO));
+        if (isatty(STDERR_FILENO) == 1) std::cerr.rdbuf(new TerminalText(STDERR_FILENO));
+        return true;
+    }();
+    if (installed && with_console) console_allowed.store(true);
+    return installed;
 }
+
+bool console_started() { return console_allowed.load(); }
 
 void move_cursor(int x, int y) {
     std::lock_guard<std::mutex> lock(output_mutex);
@@ -252,7 +274,6 @@ void move_cursor(int x, int y) {
 }
 
 void show_cursor(bool visible) {
-    exit_guard::arm();
     std::lock_guard<std::mutex> lock(output_mutex);
     if (leaving.load()) return;
     hold_back_in_background();
@@ -262,8 +283,7 @@ void show_cursor(bool visible) {
 }
 
 bool open_console(int columns, int rows) {
-    if (isatty(STDOUT_FILENO) != 1) return false;
-    exit_guard::arm();
+    if (!console_allowed.load() || isatty(STDOUT_FILENO) != 1) return false;
     std::lock_guard<std::mutex> lock(output_mutex);
     if (leaving.load()) return false;
     hold_back_in_background();

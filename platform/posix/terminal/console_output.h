@@ -5,9 +5,15 @@
 #include <string>
 
 namespace console_output {
-/// Puts filtering stream buffers on std::cout and std::cerr where they reach a terminal;
-/// redirected streams keep their exact bytes. Enlists the output's give-back with the exit guard.
-void install();
+/// Puts filtering stream buffers on std::cout and std::cerr where they reach a terminal
+/// (redirected streams keep their exact bytes), makes standard output unbuffered, drops output
+/// to a closed pipe instead of dying of SIGPIPE, and enlists the output's give-back with the
+/// exit guard and job control. Once; `with_console` also allows the cursor and size calls
+/// (also on a later call). False, with nothing changed, when the exit guard is already giving
+/// back.
+bool install(bool with_console);
+/// Whether install allowed the cursor and size calls; before that they change nothing.
+bool console_started();
 /// Moves the cursor to cell (x, y), counted from 0; kept inside the console once there is one.
 void move_cursor(int x, int y);
 /// Shows or hides the cursor.

@@ -4,18 +4,17 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 
 #include "x11/x11_connection.h"
 
 namespace {
 
-// Found once, like Windows' console window, which belongs to the process for its life.
-std::once_flag found;
-Window console = 0;
+// Found once at start, like Windows' console window, which belongs to the process for its life.
+std::atomic<Window> console{0};
 
 Window window_from_environment() {
     const char* text = std::getenv("WINDOWID");
@@ -62,14 +61,19 @@ Window find_console() {
     return top_level(x, named);
 }
 
-Window the_console() {
-    std::call_once(found, [] { console = find_console(); });
-    return console;
-}
+Window the_console() { return console.load(); }
 
 }  // namespace
 
 namespace console_window {
+
+bool find() {
+    static const bool found = [] {
+        console.store(find_console());
+        return console.load() != 0;
+    }();
+    return found;
+}
 
 Window x_window(HWND hwnd) {
     const Window window = the_console();

@@ -45,6 +45,8 @@ struct Look {
 bool look_saved = false;
 Look before_start;
 bool given_back = false;
+// Whether start() enlisted the give-back: no change is made that nothing would undo.
+bool enlisted = false;
 
 bool is_above(const posix_x11::Connection& x, Window window) {
     const Property state = x.property(window, x.atom("_NET_WM_STATE"), most_states);
@@ -114,14 +116,11 @@ void give_back() {
     XSync(x.display(), False);
 }
 
-// Opens the connection for a change to `window`; null when there is no display or the look
-// has been given back already (or is being given back). The first change records the look it starts from, and from
-// then on every way out of the process gives it back.
+// The display for a change to `window`; null when there is no display, the give-back was never
+// enlisted, or the look has been given back already (or is being given back). The first change
+// records the look it starts from, and every way out of the process gives it back.
 Display* change(const posix_x11::Connection& x, Window window) {
-    if (x.display() == nullptr || given_back || !exit_guard::enlist(exit_guard::Stage::x_window, give_back)) {
-        return nullptr;
-    }
-    exit_guard::arm();
+    if (x.display() == nullptr || !enlisted || given_back) return nullptr;
     if (!look_saved) {
         look_saved = true;
         before_start = Look{window, x.property(window, x.atom("_NET_WM_WINDOW_OPACITY"), 1),
@@ -131,6 +130,13 @@ Display* change(const posix_x11::Connection& x, Window window) {
 }
 
 }  // namespace
+
+bool start() {
+    posix_x11::Connection x;
+    if (x.display() == nullptr || enlisted) return enlisted;
+    enlisted = exit_guard::enlist(exit_guard::Stage::x_window, give_back);
+    return enlisted;
+}
 
 std::uint32_t opacity_of_alpha(unsigned alpha) {
     if (alpha > 255) alpha = 255;

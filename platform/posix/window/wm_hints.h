@@ -7,6 +7,9 @@
 #include <cstdint>
 
 namespace wm_hints {
+/// Enlists the give-back of the window's look with the exit guard, once a display is open;
+/// whether it is enlisted. Until then every change below is refused.
+bool start();
 /// The _NET_WM_WINDOW_OPACITY value for a Windows alpha: 0 transparent, 255 opaque.
 std::uint32_t opacity_of_alpha(unsigned alpha);
 /// Sets the window's opacity hint.

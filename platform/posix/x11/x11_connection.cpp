@@ -1,6 +1,7 @@
 // Opening the display once, and keeping Xlib's default error handling from ending the player.
 #include "x11_connection.h"
 
+#include <atomic>
 #include <string>
 
 #include "platform/seam.h"
@@ -11,8 +12,11 @@ namespace {
 
 // One lock around every Xlib call: simpler than XInitThreads, and the watchers only poll.
 std::mutex display_mutex;
+// Guarded by display_mutex.
 bool tried = false;
 Display* opened = nullptr;
+// Whether `opened` holds a display; set once, so the watchers' polls need not take the lock.
+std::atomic<bool> is_open{false};
 
 // The default handler exits on any protocol error; a terminal window that went away must
 // only make the window calls fail.
@@ -20,7 +24,10 @@ int ignore_error(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-Connection::Connection() : lock_(display_mutex), display_(nullptr) {
+Connection::Connection() : lock_(display_mutex), display_(opened) {}
+
+bool open() {
+    std::lock_guard<std::mutex> lock(display_mutex);
     if (!tried) {
         tried = true;
         opened = XOpenDisplay(nullptr);
@@ -28,8 +35,9 @@ Connection::Connection() : lock_(display_mutex), display_(nullptr) {
         const char* name = XDisplayName(nullptr);
         log_line(std::string("X display ") + (name != nullptr && *name != '\0' ? name : "(none named)") +
                  (opened != nullptr ? ": opened" : ": not opened"));
+        is_open.store(opened != nullptr);
     }
-    display_ = opened;
+    return opened != nullptr;
 }
 
 Atom Connection::atom(const char* name) const { return XInternAtom(display_, name, False); }
@@ -51,11 +59,6 @@ Connection::Property Connection::property(Window window, Atom name, long max_fie
     return out;
 }
 
-bool available() {
-    // The display is opened at most once, so the answer never changes: the watchers' polls
-    // need not take the connection's lock to learn it again.
-    static const bool answer = Connection().display() != nullptr;
-    return answer;
-}
+bool available() { return is_open.load(); }
 
 }  // namespace posix_x11

@@ -8,10 +8,10 @@
 
 namespace posix_x11 {
 
-/// Exclusive use of the display for as long as it lives; opens it on first use.
+/// Exclusive use of the display for as long as it lives.
 class Connection {
 public:
-    /// Takes the lock around all Xlib use, opening the display once if it is not yet open.
+    /// Takes the lock around all Xlib use; the display is null until open() opened one.
     Connection();
     /// The display, or null when none could be opened.
     Display* display() const { return display_; }
@@ -32,7 +32,10 @@ private:
     Display* display_;
 };
 
-/// True when an X display could be opened (DISPLAY set and reachable); opened once, lazily.
+/// Opens the display named by DISPLAY, once (later calls only answer); whether one is open.
+/// Logs the outcome.
+bool open();
+/// True once open() has opened a display; false before it and when none could be opened.
 bool available();
 
 }  // namespace posix_x11

@@ -62,7 +62,7 @@ TEST(AudioOutputDeathTest, EverySongGetsTheSinkThatTheFirstSongFound) {
                 setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
                 setenv("PULSE_SERVER", "unix:/nonexistent/lyricdeck-test", 1);
                 setenv("JACK_NO_START_SERVER", "1", 1);
-                if (!gstreamer_ready()) {
+                if (!start_gstreamer()) {
                     std::fprintf(stderr, "GStreamer did not start\n");
                     std::exit(2);
                 }

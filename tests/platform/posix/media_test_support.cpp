@@ -128,6 +128,9 @@ std::string StderrCapture::finish() {
 }
 
 void MediaTest::SetUp() {
+    PlatformParts parts;
+    parts.media = true;
+    start_platform(parts);
     char name[] = "/tmp/lyricdeck-media-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     dir_ = name;
