@@ -17,6 +17,12 @@ constexpr unsigned reading_threads = 4;
 // never holds more than a few of them at once.
 constexpr std::size_t files_ahead = 64;
 constexpr std::size_t bytes_ahead = 64u << 20;
+// Idle readers are woken once this many files are free to claim, not for every file taken: a
+// wake-up per file cost more than the reading.
+constexpr std::size_t refill_files = 16;
+// A slot keeps a buffer this large for its next file, so that a list of small files allocates
+// once per slot rather than once per file.
+constexpr std::size_t kept_buffer_bytes = FileBytes::whole_at_once_bytes;
 
 struct Slot {
     FileBytes bytes;
@@ -81,20 +87,24 @@ public:
             if (mine) fetch(paths_[i], slot);
             use(i, slot.fetched, slot.fetched == Fetched::whole ? slot.bytes.text() : std::string_view());
             const std::size_t held = slot.bytes.text().size();
-            slot.bytes.clear();
+            slot.bytes.clear_keeping(kept_buffer_bytes);
             bool wake = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 slot.done = false;
                 taken_ = i + 1;
                 if (!mine) held_ -= held;
-                wake = idle_readers_ > 0;
+                wake = idle_readers_ > 0 && held_ < bytes_ahead &&
+                       free_to_claim() >= std::min(refill_files, paths_.size() - claimed_);
             }
-            if (wake) room_.notify_one();
+            if (wake) room_.notify_all();
         }
     }
 
 private:
+    // Slots neither claimed nor waiting to be taken; under the mutex.
+    std::size_t free_to_claim() const { return taken_ + slots_.size() - claimed_; }
+
     void read_ahead() {
         for (;;) {
             std::size_t i;
@@ -102,8 +112,7 @@ private:
                 std::unique_lock<std::mutex> lock(mutex_);
                 ++idle_readers_;
                 room_.wait(lock, [&] {
-                    return stopping_ || claimed_ == paths_.size() ||
-                           (claimed_ < taken_ + slots_.size() && held_ < bytes_ahead);
+                    return stopping_ || claimed_ == paths_.size() || (free_to_claim() > 0 && held_ < bytes_ahead);
                 });
                 --idle_readers_;
                 if (stopping_ || claimed_ == paths_.size()) return;
@@ -126,7 +135,7 @@ private:
     std::vector<Slot> slots_;
     static constexpr std::size_t none = ~std::size_t{0};
     std::mutex mutex_;
-    // Signalled only when someone waits: a wake-up per file cost more than the reading.
+    // Signalled only when someone waits.
     std::condition_variable ready_;  // the caller waits for file waiting_for_
     std::condition_variable room_;   // idle readers wait for room ahead
     std::size_t waiting_for_ = none;
