@@ -78,10 +78,21 @@ public:
                 if (claimed_ == i) {
                     ++claimed_;
                     mine = true;
-                } else if (!slot.done) {
-                    waiting_for_ = i;
-                    ready_.wait(lock, [&] { return slot.done; });
-                    waiting_for_ = none;
+                }
+                // While a reader is still on this file, fetch the next one here rather than
+                // sleep: a wake-up per file costs more than a read.
+                while (!mine && !slot.done) {
+                    if (claimed_ < paths_.size() && free_to_claim() > 0 && held_ < bytes_ahead) {
+                        const std::size_t next = claimed_++;
+                        lock.unlock();
+                        fetch(paths_[next], slots_[next % slots_.size()]);
+                        lock.lock();
+                        mark_fetched(next);
+                    } else {
+                        waiting_for_ = i;
+                        ready_.wait(lock, [&] { return slot.done; });
+                        waiting_for_ = none;
+                    }
                 }
             }
             if (mine) fetch(paths_[i], slot);
@@ -105,6 +116,14 @@ private:
     // Slots neither claimed nor waiting to be taken; under the mutex.
     std::size_t free_to_claim() const { return taken_ + slots_.size() - claimed_; }
 
+    // Marks file `i` fetched, under the mutex; true when the caller waits for it.
+    bool mark_fetched(std::size_t i) {
+        Slot& slot = slots_[i % slots_.size()];
+        slot.done = true;
+        held_ += slot.bytes.text().size();
+        return waiting_for_ == i;
+    }
+
     void read_ahead() {
         for (;;) {
             std::size_t i;
@@ -118,14 +137,11 @@ private:
                 if (stopping_ || claimed_ == paths_.size()) return;
                 i = claimed_++;
             }
-            Slot& slot = slots_[i % slots_.size()];
-            fetch(paths_[i], slot);
+            fetch(paths_[i], slots_[i % slots_.size()]);
             bool wake = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                slot.done = true;
-                held_ += slot.bytes.text().size();
-                wake = waiting_for_ == i;
+                wake = mark_fetched(i);
             }
             if (wake) ready_.notify_one();
         }
