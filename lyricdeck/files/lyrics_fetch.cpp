@@ -11,15 +11,18 @@
 
 namespace {
 
-// Enough readers to keep a disk's queue busy with a cold cache; the parser is the one consumer.
-constexpr unsigned reading_threads = 4;
+// Enough readers to keep a disk's queue busy with a cold cache (4 left it half idle); the
+// parser is the one consumer.
+constexpr unsigned reading_threads = 8;
 // How far the readers may run ahead, in files and in bytes held, so that a list of huge files
 // never holds more than a few of them at once.
 constexpr std::size_t files_ahead = 64;
 constexpr std::size_t bytes_ahead = 64u << 20;
 // Idle readers are woken once this many files are free to claim, not for every file taken: a
-// wake-up per file cost more than the reading.
-constexpr std::size_t refill_files = 16;
+// wake-up per file cost more than the reading. Each reader woken has several files to take, so
+// that eight readers switch no more often than four did.
+constexpr std::size_t refill_files = 32;
+constexpr std::size_t files_per_wake = 8;
 // A slot keeps a buffer this large for its next file, so that a list of small files allocates
 // once per slot rather than once per file.
 constexpr std::size_t kept_buffer_bytes = FileBytes::whole_at_once_bytes;
@@ -99,16 +102,18 @@ public:
             use(i, slot.fetched, slot.fetched == Fetched::whole ? slot.bytes.text() : std::string_view());
             const std::size_t held = slot.bytes.text().size();
             slot.bytes.clear_keeping(kept_buffer_bytes);
-            bool wake = false;
+            std::size_t wake = 0;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 slot.done = false;
                 taken_ = i + 1;
                 if (!mine) held_ -= held;
-                wake = idle_readers_ > 0 && held_ < bytes_ahead &&
-                       free_to_claim() >= std::min(refill_files, paths_.size() - claimed_);
+                const std::size_t left = paths_.size() - claimed_;
+                if (idle_readers_ > 0 && held_ < bytes_ahead && free_to_claim() >= std::min(refill_files, left)) {
+                    wake = std::min<std::size_t>(idle_readers_, std::min(free_to_claim(), left) / files_per_wake + 1);
+                }
             }
-            if (wake) room_.notify_all();
+            for (std::size_t n = 0; n < wake; ++n) room_.notify_one();
         }
     }
 
