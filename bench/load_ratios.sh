@@ -8,7 +8,8 @@
 #   5. 10,000 songs (7,500 with a 1 KB lyrics file) next to a list of one of them, with the
 #      file cache warm and, where this user may drop it, cold;
 #   6. with WINDOWS_BUILD set to a Windows build folder: 5 again under Wine (and with
-#      BEFORE_WINDOWS_BUILD, that build too); WINDOWS_ONLY=1 measures only this.
+#      BEFORE_WINDOWS_BUILD, that build too); WINDOWS_ONLY=1 measures only this, and
+#      STARTUP_ONLY=1 only 5 and 6.
 # The playlists name missing media files, so the first media command fails at once and its
 # message ("无法打开文件！" on standard error) marks the end of loading.
 # Usage: bench/load_ratios.sh [BUILD_DIR] [RUNS]; LYRICDECK=path measures another build of the
@@ -30,14 +31,21 @@ if ! command -v ffmpeg >/dev/null; then
 fi
 
 mkdir "$work/big" "$work/songs" "$work/library" "$work/tiny" "$work/start"
-"$build/bench/lyrics_gen" big "$work/big"
-"$build/bench/lyrics_gen" songs "$work/songs"
-library_bytes=$("$build/bench/lyrics_gen" library "$work/library")
-"$build/bench/lyrics_gen" tiny "$work/tiny"
 "$build/bench/lyrics_gen" startup "$work/start"
-big_bytes=$(stat -c %s "$work/big/big.lrc")
-songs_bytes=$(stat -c %s "$work/songs/songs.lrc")
-tiny_bytes=$(stat -c %s "$work/tiny/tiny.lrc")
+loads=yes
+if [ "${WINDOWS_ONLY:-}" = 1 ] || [ "${STARTUP_ONLY:-}" = 1 ]; then loads=no; fi
+if [ "$loads" = yes ]; then
+    "$build/bench/lyrics_gen" big "$work/big"
+    "$build/bench/lyrics_gen" songs "$work/songs"
+    library_bytes=$("$build/bench/lyrics_gen" library "$work/library")
+    "$build/bench/lyrics_gen" tiny "$work/tiny"
+    big_bytes=$(stat -c %s "$work/big/big.lrc")
+    songs_bytes=$(stat -c %s "$work/songs/songs.lrc")
+    tiny_bytes=$(stat -c %s "$work/tiny/tiny.lrc")
+fi
+
+# The machine's load average over the last minute: the start-up rows vary with it.
+load_average() { cut -d ' ' -f 1 /proc/loadavg; }
 
 # Empties the file cache when this user may; false otherwise.
 drop_caches() { sync && { echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null; }
@@ -93,7 +101,7 @@ best_ffmpeg_ms() {  # lyrics file
 ffmpeg_big=0 ffmpeg_songs=0
 if [ "${WINDOWS_ONLY:-}" = 1 ]; then
     players=()
-else
+elif [ "$loads" = yes ]; then
     ffmpeg_big=$(best_ffmpeg_ms "$work/big/big.lrc")
     ffmpeg_songs=$(best_ffmpeg_ms "$work/songs/songs.lrc")
 fi
@@ -103,6 +111,7 @@ if drop_caches; then can_drop=yes; fi
 echo "best of $runs runs; RSS: resident memory at the first media message, after loading"
 for p in ${players[@]+"${players[@]}"}; do
     echo "== $p"
+    if [ "$loads" = yes ]; then
     best_player "$p" "$work/big"
     awk -v b="$big_bytes" -v p="$best_ms" -v f="$ffmpeg_big" -v r="$max_rss_kib" 'BEGIN {
         printf "  50 MB lyrics file:          %5d ms, ffmpeg %5d ms: %5.1f x ffmpeg (aim 20 x); RSS %6.1f MiB = %4.2f x its bytes\n",
@@ -119,17 +128,18 @@ for p in ${players[@]+"${players[@]}"}; do
     awk -v b="$tiny_bytes" -v p="$best_ms" -v r="$max_rss_kib" 'BEGIN {
         printf "  85 MB of tiny lines:         %5d ms; RSS %6.1f MiB = %4.2f x its bytes (target 7 x)\n",
             p, r / 1024, r * 1024 / b }'
+    fi
     best_player "$p" "$work/start/one"
     one_ms=$best_ms
     best_player "$p" "$work/start"
-    awk -v o="$one_ms" -v m="$best_ms" 'BEGIN {
-        printf "  start-up, warm cache:        one song %d ms, 10,000 songs %d ms: %.1f x (target 2.5 x)\n", o, m, m / (o > 0 ? o : 1) }'
+    awk -v o="$one_ms" -v m="$best_ms" -v l="$(load_average)" 'BEGIN {
+        printf "  start-up, warm cache:        one song %d ms, 10,000 songs %d ms: %.1f x (target 2.5 x); load %s\n", o, m, m / (o > 0 ? o : 1), l }'
     if [ "$can_drop" = yes ]; then
         best_player "$p" "$work/start/one" cold
         one_ms=$best_ms
         best_player "$p" "$work/start" cold
-        awk -v o="$one_ms" -v m="$best_ms" 'BEGIN {
-            printf "  start-up, cold cache:        one song %d ms, 10,000 songs %d ms (target 500 ms)\n", o, m }'
+        awk -v o="$one_ms" -v m="$best_ms" -v l="$(load_average)" 'BEGIN {
+            printf "  start-up, cold cache:        one song %d ms, 10,000 songs %d ms (target 500 ms); load %s\n", o, m, l }'
     else
         echo "  start-up, cold cache: not measured (this user cannot drop the file cache)"
     fi
@@ -149,7 +159,7 @@ if [ -n "${WINDOWS_BUILD:-}" ]; then
         best_player "$exe" "$work/start/one" warm wine '*mciSendStringW*open*'
         one_ms=$best_ms
         best_player "$exe" "$work/start" warm wine '*mciSendStringW*open*'
-        awk -v o="$one_ms" -v m="$best_ms" 'BEGIN {
-            printf "  start-up under Wine:         one song %d ms, 10,000 songs %d ms: %.1f x (target 2 x)\n", o, m, m / (o > 0 ? o : 1) }'
+        awk -v o="$one_ms" -v m="$best_ms" -v l="$(load_average)" 'BEGIN {
+            printf "  start-up under Wine:         one song %d ms, 10,000 songs %d ms: %.1f x (target 2 x); load %s\n", o, m, m / (o > 0 ? o : 1), l }'
     done
 fi

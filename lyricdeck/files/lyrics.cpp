@@ -179,7 +179,7 @@ PlaylistFile read_playlist_file(const std::string& id) {
     // fetch the bytes ahead while this one parses them in list order.
     list.entries.reserve(lyrics_paths.size());
     fetch_in_order(lyrics_paths, [&](std::size_t i, Fetched fetched, std::string_view bytes) {
-        list.entries.emplace_back(fetched_lyrics(lyrics_paths[i], fetched, bytes), std::move(media_paths[i]));
+        list.entries.emplace_back(fetched_lyrics(std::move(lyrics_paths[i]), fetched, bytes), std::move(media_paths[i]));
     });
     return list;
 }

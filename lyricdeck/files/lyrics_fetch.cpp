@@ -11,12 +11,21 @@
 
 namespace {
 
-// Enough readers to keep a disk's queue busy with a cold cache; the parser is the one consumer.
-constexpr unsigned reading_threads = 4;
+// Enough readers to keep a disk's queue busy with a cold cache (4 left it half idle); the
+// parser is the one consumer.
+constexpr unsigned reading_threads = 8;
 // How far the readers may run ahead, in files and in bytes held, so that a list of huge files
 // never holds more than a few of them at once.
 constexpr std::size_t files_ahead = 64;
 constexpr std::size_t bytes_ahead = 64u << 20;
+// Idle readers are woken once this many files are free to claim, not for every file taken: a
+// wake-up per file cost more than the reading. Each reader woken has several files to take, so
+// that eight readers switch no more often than four did.
+constexpr std::size_t refill_files = 32;
+constexpr std::size_t files_per_wake = 8;
+// A slot keeps a buffer this large for its next file, so that a list of small files allocates
+// once per slot rather than once per file.
+constexpr std::size_t kept_buffer_bytes = FileBytes::whole_at_once_bytes;
 
 struct Slot {
     FileBytes bytes;
@@ -72,29 +81,54 @@ public:
                 if (claimed_ == i) {
                     ++claimed_;
                     mine = true;
-                } else if (!slot.done) {
-                    waiting_for_ = i;
-                    ready_.wait(lock, [&] { return slot.done; });
-                    waiting_for_ = none;
+                }
+                // While a reader is still on this file, fetch the next one here rather than
+                // sleep: a wake-up per file costs more than a read.
+                while (!mine && !slot.done) {
+                    if (claimed_ < paths_.size() && free_to_claim() > 0 && held_ < bytes_ahead) {
+                        const std::size_t next = claimed_++;
+                        lock.unlock();
+                        fetch(paths_[next], slots_[next % slots_.size()]);
+                        lock.lock();
+                        mark_fetched(next);
+                    } else {
+                        waiting_for_ = i;
+                        ready_.wait(lock, [&] { return slot.done; });
+                        waiting_for_ = none;
+                    }
                 }
             }
             if (mine) fetch(paths_[i], slot);
             use(i, slot.fetched, slot.fetched == Fetched::whole ? slot.bytes.text() : std::string_view());
             const std::size_t held = slot.bytes.text().size();
-            slot.bytes.clear();
-            bool wake = false;
+            slot.bytes.clear_keeping(kept_buffer_bytes);
+            std::size_t wake = 0;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 slot.done = false;
                 taken_ = i + 1;
                 if (!mine) held_ -= held;
-                wake = idle_readers_ > 0;
+                const std::size_t left = paths_.size() - claimed_;
+                if (idle_readers_ > 0 && held_ < bytes_ahead && free_to_claim() >= std::min(refill_files, left)) {
+                    wake = std::min<std::size_t>(idle_readers_, std::min(free_to_claim(), left) / files_per_wake + 1);
+                }
             }
-            if (wake) room_.notify_one();
+            for (std::size_t n = 0; n < wake; ++n) room_.notify_one();
         }
     }
 
 private:
+    // Slots neither claimed nor waiting to be taken; under the mutex.
+    std::size_t free_to_claim() const { return taken_ + slots_.size() - claimed_; }
+
+    // Marks file `i` fetched, under the mutex; true when the caller waits for it.
+    bool mark_fetched(std::size_t i) {
+        Slot& slot = slots_[i % slots_.size()];
+        slot.done = true;
+        held_ += slot.bytes.text().size();
+        return waiting_for_ == i;
+    }
+
     void read_ahead() {
         for (;;) {
             std::size_t i;
@@ -102,21 +136,17 @@ private:
                 std::unique_lock<std::mutex> lock(mutex_);
                 ++idle_readers_;
                 room_.wait(lock, [&] {
-                    return stopping_ || claimed_ == paths_.size() ||
-                           (claimed_ < taken_ + slots_.size() && held_ < bytes_ahead);
+                    return stopping_ || claimed_ == paths_.size() || (free_to_claim() > 0 && held_ < bytes_ahead);
                 });
                 --idle_readers_;
                 if (stopping_ || claimed_ == paths_.size()) return;
                 i = claimed_++;
             }
-            Slot& slot = slots_[i % slots_.size()];
-            fetch(paths_[i], slot);
+            fetch(paths_[i], slots_[i % slots_.size()]);
             bool wake = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                slot.done = true;
-                held_ += slot.bytes.text().size();
-                wake = waiting_for_ == i;
+                wake = mark_fetched(i);
             }
             if (wake) ready_.notify_one();
         }
@@ -126,7 +156,7 @@ private:
     std::vector<Slot> slots_;
     static constexpr std::size_t none = ~std::size_t{0};
     std::mutex mutex_;
-    // Signalled only when someone waits: a wake-up per file cost more than the reading.
+    // Signalled only when someone waits.
     std::condition_variable ready_;  // the caller waits for file waiting_for_
     std::condition_variable room_;   // idle readers wait for room ahead
     std::size_t waiting_for_ = none;

@@ -17,7 +17,8 @@ enum class Fetched {
 
 /// Fetches the files at `paths` with a small fixed pool of reading threads, a bounded number of
 /// files and bytes ahead, and calls `use(i, fetched, bytes)` on the calling thread for every
-/// file in list order; `bytes` is valid during the call. A tagged song (is_tagged_media) has
-/// only its first bytes read. Without threads it reads the files itself, one at a time.
+/// file in list order; `bytes` is valid during the call, and no reader looks at `paths[i]`
+/// again, so `use` may move it out. A tagged song (is_tagged_media) has only its first bytes
+/// read. Without threads it reads the files itself, one at a time.
 void fetch_in_order(const std::vector<std::string>& paths,
                     const std::function<void(std::size_t, Fetched, std::string_view)>& use);

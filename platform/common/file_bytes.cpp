@@ -50,9 +50,13 @@ FileBytes::Outcome FileBytes::read_unless_head(const std::string& path, std::siz
     // on. A read error ends the input as it ends a stream.
     const auto at_end = [&](std::size_t got, std::size_t ask) { return got == 0 || (got < ask && size_ >= expected); };
     Outcome outcome = Outcome::whole;
+    // A small file is read whole by one read and told by its head after; a large one has its
+    // head read first, so that a song with its lyrics in its tags is never read whole.
+    const bool tells_by_head = stop_at != nullptr && head_size > 0;
+    const bool head_first = tells_by_head && expected >= whole_at_once_bytes;
     try {
         bool ended = false;
-        if (stop_at != nullptr && head_size > 0) {
+        if (head_first) {
             // The head alone first: a file stopped there never gets a buffer of its size.
             reserve(std::min(head_size, expected + 1));
             const std::size_t ask = std::min(head_size, capacity_);
@@ -72,6 +76,10 @@ FileBytes::Outcome FileBytes::read_unless_head(const std::string& path, std::siz
             const std::size_t got = regular_file_io::read_some(in, data_ + size_, ask);
             size_ += got;
             ended = at_end(got, ask);
+        }
+        if (tells_by_head && !head_first && stop_at(text().substr(0, head_size))) {
+            outcome = Outcome::head_only;
+            size_ = std::min(size_, head_size);
         }
     } catch (const std::bad_alloc&) {
         // Larger than memory: a part of the file would be lost, so none of it counts.

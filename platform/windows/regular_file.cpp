@@ -16,8 +16,10 @@ namespace {
 // Opens `path` only if it names a file on a disk: a device ("CON", "NUL", "COM1"), a pipe
 // ("\\.\pipe\...") or a directory is refused. The open itself refuses a directory (it asks
 // for no backup semantics); a device or pipe never blocks in CreateFileW, and the open handle
-// tells its type. One query then gives the size: a big library costs a few calls per file.
-// Returns INVALID_HANDLE_VALUE otherwise.
+// tells its type. Under Wine the type query is the handle's first use, which fetches its
+// descriptor from the server once for every later call, and the size query then costs no
+// round trip (GetFileInformationByHandle cost two name look-ups and a mount manager request,
+// more than the open itself). Returns INVALID_HANDLE_VALUE otherwise.
 HANDLE open_regular(const std::string& bytes, std::size_t& size) {
     size = 0;
     // Wide calls: the lists name files in UTF-8 or in the ANSI code page (see wide_path).
@@ -28,14 +30,13 @@ HANDLE open_regular(const std::string& bytes, std::size_t& size) {
     if (h == INVALID_HANDLE_VALUE) {
         return h;
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    LARGE_INTEGER bytes_held{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &bytes_held) || bytes_held.QuadPart < 0) {
         CloseHandle(h);
         return INVALID_HANDLE_VALUE;
     }
-    const unsigned long long bytes_held = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    size = bytes_held > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(bytes_held);
+    const auto held = static_cast<unsigned long long>(bytes_held.QuadPart);
+    size = held > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(held);
     return h;
 }
 

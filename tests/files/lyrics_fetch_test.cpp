@@ -16,7 +16,8 @@ namespace {
 class PlaylistFetch : public FakeTest {};
 
 // Lyrics that differ from file to file in count, order, stamps and text; every ninth file is
-// large, so the readers finish out of list order.
+// large (past the size read whole at once), so the readers finish out of list order and a
+// reused buffer holds more than the next file.
 std::string lyrics_text(int n) {
     std::string text = "[ti:Song " + std::to_string(n) + "]\r\n";
     const int lines = n % 9 == 0 ? 4000 : 1 + n % 13;
@@ -39,7 +40,10 @@ std::string write_entry(int n) {
         case 4: {  // a song with its lyrics in its tags, the sound after them never read
             using namespace tag_fixtures;
             const std::string lyrics = "[00:02.00]sung " + std::to_string(n) + "\n[00:01.00]first\n";
-            write_file(name, id3_tag(4, id3_frame(4, "USLT", uslt_body(utf8, lyrics))) + std::string(4096, '\xFF'));
+            // Small songs are read whole and told after; large ones by their head first. UTF-16
+            // in the tag, so that its bytes read as text give other lines than the tag reader.
+            const std::size_t sound = n % 16 == 4 ? 4096 : 300'000;
+            write_file(name, id3_tag(4, id3_frame(4, "USLT", uslt_body(utf16be, lyrics))) + std::string(sound, '\xFF'));
             break;
         }
         case 5:
@@ -79,7 +83,9 @@ TEST_F(PlaylistFetch, ManyFilesReadAsOneAtATimeInListOrder) {
         const MP3_with_LRC one_at_a_time("song" + std::to_string(n) + ".lrc", "media" + std::to_string(n) + ".wav");
         expect_same(T.vec[static_cast<std::size_t>(n)], one_at_a_time, n);
     }
-    EXPECT_EQ(T.vec[4].l.s.size(), 2u) << "the tagged song's lyrics";
+    EXPECT_EQ(T.vec[4].l.s.size(), 2u) << "the small tagged song's lyrics";
+    EXPECT_EQ(T.vec[12].l.s.size(), 2u) << "the large tagged song's lyrics";
+    EXPECT_EQ(T.vec[63].l.s.size(), 4000u) << "a large lyrics file's lines";
     EXPECT_EQ(T.vec[7].l.s.size(), 8u) << "a lyrics file's lines";
 }
 

@@ -24,11 +24,20 @@ public:
     bool read(const std::string& path);
     /// What read_unless_head found.
     enum class Outcome { unopened, whole, head_only };
-    /// Like read, but reads the first `head_size` bytes first and stops there, holding only
-    /// them, when `stop_at(head)` is true: a file that must not be read whole is told by them.
+    /// Like read, but holds only the first `head_size` bytes when `stop_at(head)` is true on
+    /// them: a file that must not be read whole is told by them. A file below
+    /// `whole_at_once_bytes` is read whole by one read and told after; a larger one has its
+    /// head read first and is never read further when stopped there.
     Outcome read_unless_head(const std::string& path, std::size_t head_size, bool (*stop_at)(std::string_view));
+    static constexpr std::size_t whole_at_once_bytes = 64u << 10;
     /// Lets the bytes go.
     void clear() { release(); }
+    /// Lets the bytes go but keeps their buffer for the next read when it holds at most `most`
+    /// bytes, so that reading many small files in turn allocates once.
+    void clear_keeping(std::size_t most) {
+        if (capacity_ > most) release();
+        size_ = 0;
+    }
     /// The bytes read, valid until the next `read` or the end of this object.
     std::string_view text() const { return {data_, size_}; }
 
