@@ -15,11 +15,15 @@
 
 namespace {
 
-// Opens `path` only if it is a regular file: O_NONBLOCK keeps the open of a FIFO from waiting
-// for a writer, and the open descriptor's own stat refuses anything but a regular file before
-// a byte is read. No stat of the path first: a list of songs pays its look-up once per file.
-// Returns -1 otherwise.
+// Opens `path` only if it is a regular file. The first stat keeps a device or a FIFO from being
+// opened at all (opening one can act on it: a tape rewinds, a serial line's signals rise, a
+// writer waiting on the FIFO is let through); O_NONBLOCK and the second stat, on the open
+// descriptor, cover a path that was swapped for something else in between. Returns -1
+// otherwise.
 int open_regular(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return -1;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return -1;

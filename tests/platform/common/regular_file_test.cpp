@@ -1,9 +1,11 @@
 // Only regular files are read: a FIFO, a directory or a device named as the playlist or as a
 // lyrics file counts as a file that cannot be opened, and reading never blocks on it.
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +88,28 @@ TEST_F(OnlyRegularFiles, LyricsPathThatIsNoRegularFileGivesASongWithoutLyrics) {
     }
     EXPECT_EQ(T.vec[3].l.pos, "a.lrc");
     EXPECT_EQ(T.vec[3].l.s.size(), 1u);
+}
+
+// Opening a FIFO or a device can act on it (a waiting writer goes on, a tape rewinds), so a
+// lyrics path is looked at before it is opened: a writer waiting on the FIFO stays waiting.
+TEST_F(OnlyRegularFiles, FifoNamedAsLyricsIsNeverOpened) {
+    make("fifo.lrc", Kind::fifo);
+    write_playlist({{"fifo.lrc", "1.wav"}});
+    std::atomic<bool> writer_went_on{false};
+    std::thread writer([&writer_went_on] {
+        const int fd = ::open("fifo.lrc", O_WRONLY | O_CLOEXEC);
+        writer_went_on = true;
+        if (fd >= 0) ::close(fd);
+    });
+    read_within_deadline([] { T.read("list3"); }, "a FIFO with a waiting writer as the lyrics path");
+    // A reader's open wakes the writer at once; give its thread time to be scheduled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(writer_went_on);
+    const int reader = ::open("fifo.lrc", O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer end
+    writer.join();
+    if (reader >= 0) ::close(reader);
+    ASSERT_EQ(T.vec.size(), 1u);
+    EXPECT_TRUE(T.vec[0].l.s.empty());
 }
 
 }  // namespace
