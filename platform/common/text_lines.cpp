@@ -72,20 +72,27 @@ bool TextLines::next(std::string_view& line) {
 
 namespace {
 
-std::size_t count_of(std::string_view text, char c) {
-    // memchr goes through many bytes at a time; a byte-wise count cost a fifth of a big load.
-    std::size_t n = 0;
+// Calls `found(at)` for every `c` in `text`. memchr goes through many bytes at a time; a
+// byte-wise count cost a fifth of a big load.
+template <class Found>
+void each_of(std::string_view text, char c, const Found& found) {
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (const void* found = p == end ? nullptr : std::memchr(p, c, static_cast<std::size_t>(end - p))) {
-        p = static_cast<const char*>(found) + 1;
-        ++n;
+    while (const void* hit = p == end ? nullptr : std::memchr(p, c, static_cast<std::size_t>(end - p))) {
+        p = static_cast<const char*>(hit) + 1;
+        found(p - 1);
     }
-    return n;
 }
 
 }  // namespace
 
 std::size_t TextLines::upper_bound() const {
-    return 1 + count_of(rest_, '\n') + (lone_cr_ == LoneCr::ends_line ? count_of(rest_, '\r') : 0);
+    std::size_t ends = 1;
+    each_of(rest_, '\n', [&](const char*) { ++ends; });
+    if (lone_cr_ == LoneCr::ends_line) {
+        // A CR LF ends one line, not two: a Windows file reserves for its lines, not twice them.
+        const char* const end = rest_.data() + rest_.size();
+        each_of(rest_, '\r', [&](const char* cr) { ends += cr + 1 == end || cr[1] != '\n'; });
+    }
+    return ends;
 }
