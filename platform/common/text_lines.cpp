@@ -70,29 +70,27 @@ bool TextLines::next(std::string_view& line) {
     return true;
 }
 
-namespace {
-
-// Calls `found(at)` for every `c` in `text`. memchr goes through many bytes at a time; a
-// byte-wise count cost a fifth of a big load.
-template <class Found>
-void each_of(std::string_view text, char c, const Found& found) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (const void* hit = p == end ? nullptr : std::memchr(p, c, static_cast<std::size_t>(end - p))) {
-        p = static_cast<const char*>(hit) + 1;
-        found(p - 1);
-    }
-}
-
-}  // namespace
-
 std::size_t TextLines::upper_bound() const {
+    // Blocks of a fixed size, which the compiler counts many bytes at a time; memchr for each
+    // line end cost more than splitting the lines.
+    const char* p = rest_.data();
+    const std::size_t n = rest_.size();
+    const bool cr_ends = lone_cr_ == LoneCr::ends_line;
+    // A CR LF ends one line, not two: only a CR with no LF after it counts.
+    const auto ends_at = [&](std::size_t i) {
+        return (p[i] == '\n') | (cr_ends & (p[i] == '\r') & (i + 1 == n || p[i + 1] != '\n'));
+    };
+    constexpr std::size_t block = 64;
     std::size_t ends = 1;
-    each_of(rest_, '\n', [&](const char*) { ++ends; });
-    if (lone_cr_ == LoneCr::ends_line) {
-        // A CR LF ends one line, not two: a Windows file reserves for its lines, not twice them.
-        const char* const end = rest_.data() + rest_.size();
-        each_of(rest_, '\r', [&](const char* cr) { ends += cr + 1 == end || cr[1] != '\n'; });
+    std::size_t i = 0;
+    // Each block with one byte of the next, so that a CR at its end sees what follows it.
+    for (; i + block < n; i += block) {
+        unsigned in_block = 0;
+        for (std::size_t k = i; k < i + block; ++k) {
+            in_block += (p[k] == '\n') | (cr_ends & (p[k] == '\r') & (p[k + 1] != '\n'));
+        }
+        ends += in_block;
     }
+    for (; i < n; ++i) ends += ends_at(i);
     return ends;
 }
