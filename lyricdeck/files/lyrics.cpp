@@ -102,28 +102,20 @@ bool before(const Parsed& x, const Parsed& y) {
 // time order a file's lines come from all over it.
 constexpr std::size_t lines_ahead = 8;
 
-}  // namespace
-
-void LRC::read_bytes(std::string p, std::string_view file_bytes) {
-    s.clear();
-    pos = std::move(p);
-    // UTF-16 and legacy encodings become UTF-8 here; UTF-8 is read in place.
-    std::string decoded;
-    const std::string_view bytes = without_byte_order_mark(to_utf8(file_bytes, decoded) ? decoded : file_bytes);
-    TextLines lines(bytes, LoneCr::ends_line);
-
-    // Parsed in place first into small records that point into the file, then put in order by
-    // their stamps alone, so that each kept line is built once, in its place, with its text
-    // copied once, and the lines are reserved exactly.
+// The kept lines of a text, in time order, into `lines` (empty). Parsed in place first into
+// small records that point into the text, then put in order by their stamps alone, so that each
+// line is built once, in its place, with its text copied once, and `lines` is reserved exactly.
+void read_lines(std::string_view bytes, std::vector<linelrc>& lines) {
+    TextLines text_lines(bytes, LoneCr::ends_line);
     LargeArray<Parsed> parsed;
     // Never more than a file of this size can hold: the shortest line kept, "[0]x" and its
     // line feed, takes five bytes.
-    parsed.reserve(std::min(lines.upper_bound(), bytes.size() / 5 + 1));
+    parsed.reserve(std::min(text_lines.upper_bound(), bytes.size() / 5 + 1));
     std::string_view text;
     Time time;
     std::string_view word;
     bool in_order = true;
-    while (lines.next(text)) {
+    while (text_lines.next(text)) {
         if (parse_lyric_line(text, time, word) && !word.empty()) {
             const Parsed line{time.mi, time.s, time.s2, word};
             in_order = in_order && (parsed.empty() || !before(line, parsed.back()));
@@ -142,8 +134,8 @@ void LRC::read_bytes(std::string p, std::string_view file_bytes) {
             order = stable_time_order(TimeKeys(parsed.size(), key_at));
         }
     }
-    s.reserve(parsed.size());
-    advise_huge_pages(s.data(), s.capacity() * sizeof(linelrc));
+    lines.reserve(parsed.size());
+    advise_huge_pages(lines.data(), lines.capacity() * sizeof(linelrc));
     // The texts are most of what a load allocates; the page faults under them cost more than
     // the parsing, unless the heap they come from has huge pages.
     constexpr std::size_t lines_per_heap_check = 1024;
@@ -160,12 +152,24 @@ void LRC::read_bytes(std::string p, std::string_view file_bytes) {
         t.s2 = kept.s2;
         t.tot = Time::total(kept.mi, kept.s, kept.s2);
         // Made apart and moved in, so that a long text's block is as long as the text.
-        s.emplace_back(t).word = std::string(kept.word);
+        lines.emplace_back(t).word = std::string(kept.word);
     }
-    // The scratch arrays went back to the system on their own; the heap may keep some of what
-    // the decoding and the texts left free.
+}
+
+}  // namespace
+
+void LRC::read_bytes(std::string p, std::string_view file_bytes) {
+    s.clear();
+    pos = std::move(p);
+    {
+        // UTF-16 and legacy encodings become UTF-8 here; UTF-8 is read in place.
+        std::string decoded;
+        read_lines(without_byte_order_mark(to_utf8(file_bytes, decoded) ? decoded : file_bytes), s);
+    }
+    // The scratch arrays and the decoded text are gone; what the heap keeps free of them goes
+    // back too, so that what stays is what the lines hold.
     constexpr std::size_t many_lines = 1 << 16;
-    if (parsed.size() >= many_lines) give_back_free_heap();
+    if (s.size() >= many_lines) give_back_free_heap();
 }
 
 MP3::MP3() : pos() {}
