@@ -108,15 +108,24 @@ fi
 can_drop=no
 if drop_caches; then can_drop=yes; fi
 
+# The load and memory figures of each player by row, for the table side by side at the end.
+declare -A figures=()
+# Player, row, and an awk expression of b (bytes), p (ms), f (ffmpeg ms) and r (RSS KiB).
+keep_figure() { figures["$1|$2"]=$(awk -v b="$3" -v p="$best_ms" -v f="$4" -v r="$max_rss_kib" "BEGIN { printf \"%.2f\", $5 }"); }
+
 echo "best of $runs runs; RSS: resident memory at the first media message, after loading"
 for p in ${players[@]+"${players[@]}"}; do
     echo "== $p"
     if [ "$loads" = yes ]; then
     best_player "$p" "$work/big"
+    keep_figure "$p" big_speed "$big_bytes" "$ffmpeg_big" 'f / (p > 0 ? p : 1)'
+    keep_figure "$p" big_memory "$big_bytes" 0 'r * 1024 / b'
     awk -v b="$big_bytes" -v p="$best_ms" -v f="$ffmpeg_big" -v r="$max_rss_kib" 'BEGIN {
         printf "  50 MB lyrics file:          %5d ms, ffmpeg %5d ms: %5.1f x ffmpeg (aim 20 x); RSS %6.1f MiB = %4.2f x its bytes\n",
             p, f, f / (p > 0 ? p : 1), r / 1024, r * 1024 / b }'
     best_player "$p" "$work/songs"
+    keep_figure "$p" songs_speed "$songs_bytes" "$ffmpeg_songs" 'f / (p > 0 ? p : 1)'
+    keep_figure "$p" songs_memory "$songs_bytes" 0 'r * 1024 / b'
     awk -v b="$songs_bytes" -v p="$best_ms" -v f="$ffmpeg_songs" -v r="$max_rss_kib" 'BEGIN {
         printf "  50 MB of songs back to back: %5d ms, ffmpeg %5d ms: %5.1f x ffmpeg (target 20 x); RSS %6.1f MiB = %4.2f x its bytes (target 2.5 x)\n",
             p, f, f / (p > 0 ? p : 1), r / 1024, r * 1024 / b }'
@@ -125,6 +134,8 @@ for p in ${players[@]+"${players[@]}"}; do
         printf "  2,000 lyrics files:          %5d ms (target 400 ms); RSS %6.1f MiB = %4.2f x their bytes\n",
             p, r / 1024, r * 1024 / b }'
     best_player "$p" "$work/tiny"
+    keep_figure "$p" tiny_ms 0 0 'p'
+    keep_figure "$p" tiny_memory "$tiny_bytes" 0 'r * 1024 / b'
     awk -v b="$tiny_bytes" -v p="$best_ms" -v r="$max_rss_kib" 'BEGIN {
         printf "  85 MB of tiny lines:         %5d ms; RSS %6.1f MiB = %4.2f x its bytes (target 7 x)\n",
             p, r / 1024, r * 1024 / b }'
@@ -144,6 +155,16 @@ for p in ${players[@]+"${players[@]}"}; do
         echo "  start-up, cold cache: not measured (this user cannot drop the file cache)"
     fi
 done
+
+if [ -n "${BEFORE:-}" ] && [ "${#players[@]}" = 2 ]; then
+    before=${players[0]} now=${players[1]}
+    echo "== side by side: before | now"
+    for row in "big_speed|50 MB lyrics file, x ffmpeg (aim 20)" "big_memory|50 MB lyrics file, RSS x its bytes" \
+        "songs_speed|50 MB of songs, x ffmpeg (target 20)" "songs_memory|50 MB of songs, RSS x its bytes (target 2.5)" \
+        "tiny_ms|85 MB of tiny lines, ms" "tiny_memory|85 MB of tiny lines, RSS x its bytes (target 7)"; do
+        printf "  %-46s %8s | %8s\n" "${row#*|}" "${figures["$before|${row%%|*}"]}" "${figures["$now|${row%%|*}"]}"
+    done
+fi
 
 if [ -n "${WINDOWS_BUILD:-}" ]; then
     # shellcheck source=../tests/support/wine.sh

@@ -69,8 +69,9 @@ void BM_TimeOrderDistinctFractions(benchmark::State& state) {
         t.s2 = static_cast<double>(i * 2654435761u % count) / static_cast<double>(count);  // a permutation
         keys[i] = time_key(t);
     }
+    const auto key_at = [&](std::size_t i) { return keys[i]; };
     for (auto _ : state) {
-        benchmark::DoNotOptimize(stable_time_order(keys).data());
+        benchmark::DoNotOptimize(stable_time_order(TimeKeys(count, key_at)).data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -48,21 +48,20 @@ std::optional<Time> Time::parse(std::string_view t) {
         s2 /= 10.0;
     }
     // Each byte adds at most 79 and at least -176 before its division, so a finite fraction
-    // stays within about -20 and 9 seconds and the sum below cannot overflow; only a fraction
+    // stays within about -20 and 9 seconds and the total cannot overflow; only a fraction
     // text of hundreds of bytes reaches infinity.
-    const double ms = 1000.0 * s2;
-    if (!std::isfinite(ms)) {
+    if (!std::isfinite(1000.0 * s2)) {
         return std::nullopt;
     }
-    const long long whole = 60000LL * *mi + 1000LL * *s;
-
     Time out;
     out.mi = static_cast<int>(*mi);
     out.s = static_cast<int>(*s);
     out.s2 = s2;
-    out.tot = whole + static_cast<long long>(ms);
+    out.tot = total(out.mi, out.s, s2);
     return out;
 }
+
+long long Time::total(int mi, int s, double s2) { return 60000LL * mi + 1000LL * s + static_cast<long long>(1000.0 * s2); }
 
 bool operator<(Time a, Time b) {
     if (a.mi != b.mi) return a.mi < b.mi;

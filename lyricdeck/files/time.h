@@ -20,6 +20,8 @@ struct Time {
     /// The time in a tag's text, or nothing when it has no minutes or seconds number, a number
     /// beyond 32 bits, or a fraction or total that does not fit in 64 bits.
     static std::optional<Time> parse(std::string_view t);
+    /// The total in ms of a parsed stamp's parts, as parse makes it.
+    static long long total(int mi, int s, double s2);
 };
 
 /// Minutes first, then seconds, then fraction; `tot` takes no part.

@@ -19,7 +19,9 @@ std::uint64_t ordered_bits(double value) {
 
 }  // namespace
 
-TimeKey time_key(const Time& t) { return {offset(t.mi) << 32 | offset(t.s), ordered_bits(t.s2)}; }
+TimeKey time_key(int mi, int s, double s2) { return {offset(mi) << 32 | offset(s), ordered_bits(s2)}; }
+
+TimeKey time_key(const Time& t) { return time_key(t.mi, t.s, t.s2); }
 
 bool operator<(const TimeKey& a, const TimeKey& b) {
     return a.minutes_seconds != b.minutes_seconds ? a.minutes_seconds < b.minutes_seconds : a.fraction < b.fraction;

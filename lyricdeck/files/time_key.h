@@ -13,6 +13,8 @@ struct TimeKey {
 
 /// The key of `t`: for any two stamps, key(a) < key(b) exactly when a < b.
 TimeKey time_key(const Time& t);
+/// The key of the stamp with these parts.
+TimeKey time_key(int mi, int s, double s2);
 
 /// Minutes first, then seconds, then fraction, as the words compare.
 bool operator<(const TimeKey& a, const TimeKey& b);

@@ -1,9 +1,13 @@
 #include "time_order.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <numeric>
 #include <utility>
+
+// The sorted words become the indices in place.
+static_assert(sizeof(std::size_t) * CHAR_BIT >= 64, "a word holds a key and an index");
 
 namespace {
 
@@ -67,18 +71,18 @@ unsigned bit_width(std::uint64_t n) {
 // Each line as one word: its key (minutes, seconds, fraction rank, counted from the smallest of
 // each) above its index, which makes every word distinct and any sort of them stable. Sets
 // `index_bits` and `key_bits`; false when a file's stamps span too much for one word.
-bool pack_keys(const std::vector<TimeKey>& keys, std::vector<std::uint64_t>& words, unsigned& index_bits,
-               unsigned& key_bits) {
+bool pack_keys(const TimeKeys& keys, LargeArray<std::size_t>& words, unsigned& index_bits, unsigned& key_bits) {
     std::uint64_t minutes_low = ~std::uint64_t{0}, minutes_high = 0, seconds_low = ~std::uint64_t{0}, seconds_high = 0;
     FractionIds fractions;
     words.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::uint64_t minutes = keys[i].minutes_seconds >> 32, seconds = keys[i].minutes_seconds & 0xFFFFFFFFu;
+        const TimeKey key = keys[i];
+        const std::uint64_t minutes = key.minutes_seconds >> 32, seconds = key.minutes_seconds & 0xFFFFFFFFu;
         minutes_low = std::min(minutes_low, minutes);
         minutes_high = std::max(minutes_high, minutes);
         seconds_low = std::min(seconds_low, seconds);
         seconds_high = std::max(seconds_high, seconds);
-        words[i] = fractions.id(keys[i].fraction);  // the rank replaces it below
+        words[i] = fractions.id(key.fraction);  // the rank replaces it below
     }
     index_bits = bit_width(keys.size());
     const std::uint64_t seconds_range = seconds_high - seconds_low + 1;
@@ -89,10 +93,11 @@ bool pack_keys(const std::vector<TimeKey>& keys, std::vector<std::uint64_t>& wor
     key_bits = bit_width((minutes_range * seconds_range) * fractions.size() - 1);
     const std::vector<std::uint64_t> rank = fractions.ranks();
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::uint64_t minutes = (keys[i].minutes_seconds >> 32) - minutes_low;
-        const std::uint64_t seconds = (keys[i].minutes_seconds & 0xFFFFFFFFu) - seconds_low;
-        const std::uint64_t key = (minutes * seconds_range + seconds) * fractions.size() + rank[words[i]];
-        words[i] = key << index_bits | i;
+        const TimeKey key = keys[i];
+        const std::uint64_t minutes = (key.minutes_seconds >> 32) - minutes_low;
+        const std::uint64_t seconds = (key.minutes_seconds & 0xFFFFFFFFu) - seconds_low;
+        const std::uint64_t packed = (minutes * seconds_range + seconds) * fractions.size() + rank[words[i]];
+        words[i] = packed << index_bits | i;
     }
     return true;
 }
@@ -100,46 +105,51 @@ bool pack_keys(const std::vector<TimeKey>& keys, std::vector<std::uint64_t>& wor
 // A least-significant-digit radix sort on the `key_bits` bits above the lowest `low_bit`:
 // linear, with the counts of every digit taken in one read, in as few passes of at most 11
 // bits as the keys need, and a pass skipped where all words share the digit.
-void radix_sort(std::vector<std::uint64_t>& words, unsigned low_bit, unsigned key_bits) {
+void radix_sort(LargeArray<std::size_t>& words, unsigned low_bit, unsigned key_bits) {
     const unsigned passes = (key_bits + 10) / 11;
     if (passes == 0) return;
     const unsigned digit_bits = (key_bits + passes - 1) / passes;
     const std::size_t buckets = std::size_t{1} << digit_bits;
     const std::uint64_t mask = buckets - 1;
     std::vector<std::size_t> counts(passes * buckets);
-    for (const std::uint64_t word : words) {
+    for (const std::size_t word : words) {
         for (unsigned p = 0; p < passes; ++p) ++counts[p * buckets + ((word >> (low_bit + p * digit_bits)) & mask)];
     }
-    std::vector<std::uint64_t> other(words.size());
+    LargeArray<std::size_t> other(words.size());
     for (unsigned p = 0; p < passes; ++p) {
         std::size_t* const start = counts.data() + p * buckets;
         if (std::find(start, start + buckets, words.size()) != start + buckets) continue;
         std::size_t total = 0;
         for (std::size_t b = 0; b < buckets; ++b) total += std::exchange(start[b], total);
         const unsigned shift = low_bit + p * digit_bits;
-        for (const std::uint64_t word : words) other[start[(word >> shift) & mask]++] = word;
+        for (const std::size_t word : words) other[start[(word >> shift) & mask]++] = word;
         words.swap(other);
     }
 }
 
 }  // namespace
 
-std::vector<std::size_t> stable_time_order(const std::vector<TimeKey>& keys) {
-    std::vector<std::size_t> order(keys.size());
-    if (keys.empty()) return order;
-    std::vector<std::uint64_t> words;
+LargeArray<std::size_t> stable_time_order(const TimeKeys& keys) {
+    LargeArray<std::size_t> order;
+    if (keys.size() == 0) return order;
     unsigned index_bits = 0, key_bits = 0;
-    if (pack_keys(keys, words, index_bits, key_bits)) {
-        radix_sort(words, index_bits, key_bits);
-        const std::uint64_t index_mask = (std::uint64_t{1} << index_bits) - 1;
-        std::transform(words.begin(), words.end(), order.begin(),
-                       [&](std::uint64_t word) { return static_cast<std::size_t>(word & index_mask); });
+    if (pack_keys(keys, order, index_bits, key_bits)) {
+        radix_sort(order, index_bits, key_bits);
+        const std::size_t index_mask = (std::size_t{1} << index_bits) - 1;
+        for (std::size_t& word : order) word &= index_mask;
         return order;
     }
     // Stamps too far apart to count in one word: compared whole, the index breaking ties.
+    LargeArray<TimeKey> held(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) held[i] = keys[i];
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return keys[a] < keys[b] || (keys[a] == keys[b] && a < b);
+        return held[a] < held[b] || (held[a] == held[b] && a < b);
     });
     return order;
+}
+
+std::vector<std::size_t> stable_time_order(const std::vector<TimeKey>& keys) {
+    const LargeArray<std::size_t> order = stable_time_order(TimeKeys(keys.size(), [&](std::size_t i) { return keys[i]; }));
+    return {order.begin(), order.end()};
 }

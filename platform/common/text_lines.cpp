@@ -70,22 +70,27 @@ bool TextLines::next(std::string_view& line) {
     return true;
 }
 
-namespace {
-
-std::size_t count_of(std::string_view text, char c) {
-    // memchr goes through many bytes at a time; a byte-wise count cost a fifth of a big load.
-    std::size_t n = 0;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (const void* found = p == end ? nullptr : std::memchr(p, c, static_cast<std::size_t>(end - p))) {
-        p = static_cast<const char*>(found) + 1;
-        ++n;
-    }
-    return n;
-}
-
-}  // namespace
-
 std::size_t TextLines::upper_bound() const {
-    return 1 + count_of(rest_, '\n') + (lone_cr_ == LoneCr::ends_line ? count_of(rest_, '\r') : 0);
+    // Blocks of a fixed size, which the compiler counts many bytes at a time; memchr for each
+    // line end cost more than splitting the lines.
+    const char* p = rest_.data();
+    const std::size_t n = rest_.size();
+    const bool cr_ends = lone_cr_ == LoneCr::ends_line;
+    // A CR LF ends one line, not two: only a CR with no LF after it counts.
+    const auto ends_at = [&](std::size_t i) {
+        return (p[i] == '\n') | (cr_ends & (p[i] == '\r') & (i + 1 == n || p[i + 1] != '\n'));
+    };
+    constexpr std::size_t block = 64;
+    std::size_t ends = 1;
+    std::size_t i = 0;
+    // Each block with one byte of the next, so that a CR at its end sees what follows it.
+    for (; i + block < n; i += block) {
+        unsigned in_block = 0;
+        for (std::size_t k = i; k < i + block; ++k) {
+            in_block += (p[k] == '\n') | (cr_ends & (p[k] == '\r') & (p[k + 1] != '\n'));
+        }
+        ends += in_block;
+    }
+    for (; i < n; ++i) ends += ends_at(i);
+    return ends;
 }

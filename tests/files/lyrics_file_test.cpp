@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "fake_test.h"
 #include "files/lyrics.h"
 #include "state/shared_state.h"
@@ -92,6 +96,60 @@ TEST_F(LyricsFile, LinesUnderOneStampKeepTheirFileOrder) {
     LRC lrc;
     lrc.read("both.lrc");
     EXPECT_EQ(words(lrc), expected);
+}
+
+// Files large enough for every way the reader orders lines: each must give exactly what
+// parsing its lines one by one and a stable sort by time give.
+TEST_F(LyricsFile, LargeFilesReadAsTheirLinesParsedOneByOne) {
+    const auto tag = [](long long mi, long long s, int centis) {
+        return "[" + std::to_string(mi) + ":" + std::to_string(s) + "." + std::to_string(centis) + "]";
+    };
+    const auto text = [](int i) {
+        return i % 3 == 0 ? std::string("oh") : "line " + std::to_string(i) + " of a verse that is long enough";
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    std::vector<Case> cases = {{"in order, CR LF", "[ti:x]\r\n"}, {"backwards, in pairs", ""},
+                               {"songs back to back", ""}, {"a few out of order", ""},
+                               {"minutes far apart", ""}};
+    for (int i = 0; i < 3000; ++i) {
+        cases[0].file += tag(i / 6000, i / 100 % 60, i % 100) + text(i) + "\r\n" + (i % 8 == 0 ? "\r\n" : "");
+        const std::string back = tag(0, (3000 - i) / 100, (3000 - i) % 100);
+        cases[1].file += back + text(i) + "\n" + back + "translation " + std::to_string(i) + "\n";
+        // Times start again every 300 lines; one line in five holds a second tag in its text.
+        const int in_song = i % 300;
+        cases[2].file += (in_song == 0 ? "[ti:song]\r\n[offset:0]\r\n" : "") + tag(in_song / 20, in_song % 60, i % 7) +
+                         (i % 5 == 0 ? tag(4, in_song % 60, 0) : "") + text(i) + "\r\n";
+        const long long far = i % 2 == 0 ? -2147483648LL : 2147483647LL;
+        cases[4].file += tag(far, i % 4 < 2 ? far : i % 60, i % 100) + text(i) + "\n";
+    }
+    for (int i = 0; i < 500; ++i) cases[3].file += tag(0, (i * 7) % 60, i % 3) + text(i) + "\n";
+
+    for (const Case& c : cases) {
+        write_file("large.lrc", c.file);
+        LRC lrc;
+        lrc.read("large.lrc");
+        std::vector<linelrc> expected;
+        std::size_t start = 0;
+        for (std::size_t end = c.file.find('\n'); end != std::string::npos; end = c.file.find('\n', start)) {
+            std::string line = c.file.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            auto [parsed, rejected] = Getlinelrc(line);
+            if (!rejected && !parsed.word.empty()) expected.push_back(parsed);
+            start = end + 1;
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const linelrc& x, const linelrc& y) { return x.t < y.t; });
+        ASSERT_EQ(lrc.s.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const Time& got = lrc.s[i].t;
+            const Time& want = expected[i].t;
+            ASSERT_TRUE(got.mi == want.mi && got.s == want.s && got.s2 == want.s2 && got.tot == want.tot &&
+                        lrc.s[i].word == expected[i].word)
+                << c.name << ", line " << i << ": " << lrc.s[i].word << " / " << expected[i].word;
+        }
+    }
 }
 
 TEST_F(LyricsFile, SkipsAByteOrderMarkAndKeepsTheFirstLine) {

@@ -22,8 +22,8 @@ public:
     explicit TextLines(std::string_view text, LoneCr lone_cr = LoneCr::kept);
     /// The next line without its line end; false when no byte is left.
     bool next(std::string_view& line);
-    /// How many lines are left at most (the line feeds, and CRs when they end lines, plus one):
-    /// enough to reserve for.
+    /// How many lines are left at most (the line feeds, and CRs without a line feed after them
+    /// when they end lines, plus one): enough to reserve for.
     std::size_t upper_bound() const;
 
 private:

@@ -116,3 +116,26 @@ TEST_F(LyricsReader, GivesWhatTheLineByLineReaderGave) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every line end at every place against long runs of bytes counted many at a time: a CR LF
+// counts once, a lone CR once where it ends lines, so the bound is the lines found or one more.
+TEST(TextLines, UpperBoundCountsEachLineEndOnceAtAnyOffset) {
+    for (const char* end : {"\n", "\r\n", "\r", "\r\r\n"}) {
+        for (std::size_t length = 0; length < 140; ++length) {
+            const std::string text = std::string(length, 'x') + end + std::string(140 - length, 'y') + end + "z";
+            for (const LoneCr lone_cr : {LoneCr::kept, LoneCr::ends_line}) {
+                TextLines lines(text, lone_cr);
+                const std::size_t bound = lines.upper_bound();
+                std::size_t found = 0;
+                std::string_view line;
+                while (lines.next(line)) ++found;
+                EXPECT_TRUE(bound >= found && bound <= found + 1)
+                    << ::testing::PrintToString(end) << " after " << length << ": " << bound << " for " << found;
+            }
+        }
+    }
+}
+
+}  // namespace
