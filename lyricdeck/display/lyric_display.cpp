@@ -9,8 +9,8 @@
 #include "state/shared_state.h"
 #include "state/thread_owned_state.h"
 
-long long LRC::back_time() { return now < static_cast<int>(s.size()) ? s[now].t.tot : never; }
-
+// The one member of LRC defined apart from the others (files/lyrics.cpp): it draws, and the
+// records' reader sits below the screen.
 void LRC::print_back(bool fg) {
     if (!fg || now < 0 || now >= static_cast<int>(s.size())) {
         return;

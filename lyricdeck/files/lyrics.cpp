@@ -54,8 +54,6 @@ std::pair<linelrc, bool> Getlinelrc(std::string s) {
     return {std::move(line), false};
 }
 
-LRC::LRC() : pos(), s(), now(0) {}
-
 void LRC::clear() {
     pos.clear();
     s.clear();
@@ -63,19 +61,27 @@ void LRC::clear() {
 }
 
 void LRC::read(std::string p) {
-    // A song named as its own lyrics file: the lyrics come from its tags.
-    if (std::optional<std::vector<linelrc>> tagged = lyrics_from_tags(p)) {
-        s = std::move(*tagged);
-        pos = std::move(p);
-        return;
-    }
-    FileBytes file;
-    if (!file.read(p)) {
+    // A file that fits in memory can still outgrow it while parsed: it then counts as one that
+    // does not open, as one too large to read does.
+    try {
+        // A song named as its own lyrics file: the lyrics come from its tags.
+        if (std::optional<std::vector<linelrc>> tagged = lyrics_from_tags(p)) {
+            s = std::move(*tagged);
+            pos = std::move(p);
+            return;
+        }
+        FileBytes file;
+        if (!file.read(p)) {
+            clear();
+            return;
+        }
+        read_bytes(std::move(p), file.text());
+    } catch (const std::bad_alloc&) {
         clear();
-        return;
     }
-    read_bytes(std::move(p), file.text());
 }
+
+long long LRC::back_time() { return now < static_cast<int>(s.size()) ? s[now].t.tot : never; }
 
 namespace {
 
@@ -168,18 +174,6 @@ void LRC::read_bytes(std::string p, std::string_view file_bytes) {
     if (s.size() >= many_lines) give_back_free_heap();
 }
 
-// A file that fits in memory can still outgrow it while parsed: it then counts as one that
-// does not open, as one too large to read does.
-MP3_with_LRC::MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) {
-    try {
-        l.read(std::move(s));
-    } catch (const std::bad_alloc&) {
-        l.clear();
-    }
-}
-
-MP3_with_LRC::MP3_with_LRC(LRC lyrics, std::string t) : l(std::move(lyrics)), m(std::move(t)) {}
-
 namespace {
 
 // The lyrics at `path` from what the readers fetched, as MP3_with_LRC reads them itself.
@@ -189,7 +183,7 @@ LRC fetched_lyrics(std::string path, Fetched fetched, std::string_view bytes) {
         if (fetched == Fetched::whole) {
             lyrics.read_bytes(std::move(path), bytes);
         } else if (fetched == Fetched::read_by_caller) {
-            lyrics.read(std::move(path));
+            lyrics.read(std::move(path));  // never throws
         }
     } catch (const std::bad_alloc&) {
         lyrics.clear();

@@ -23,14 +23,16 @@ bool operator<(linelrc x, linelrc y);
 /// Parses one lyrics-file line (without its line end); the flag is true when it was rejected.
 std::pair<linelrc, bool> Getlinelrc(std::string s);
 
-/// The lyrics of one song, sorted; `now` is the next line to show.
+/// The lyrics of one song, sorted; `now` is the next line to show. Its members are defined in
+/// lyrics.cpp, but for print_back, which draws (display/lyric_display.cpp).
 struct LRC {
     std::string pos;
     std::vector<linelrc> s;
     int now;
 
-    LRC();
-    /// Replaces the lines with those of the file at `p`; empties everything if it does not open.
+    LRC() : pos(), s(), now(0) {}
+    /// Replaces the lines with those of the file at `p`; empties everything if it does not open
+    /// or does not fit in memory.
     void read(std::string p);
     /// As read, with `bytes` the whole content of the file at `p`, read already.
     void read_bytes(std::string p, std::string_view bytes);
@@ -58,9 +60,9 @@ struct MP3_with_LRC {
     MP3 m;
 
     /// Reads the lyrics at `s`; the media file is `t`.
-    MP3_with_LRC(std::string s, std::string t);
+    MP3_with_LRC(std::string s, std::string t) : l(), m(std::move(t)) { l.read(std::move(s)); }
     /// The lyrics read already; the media file is `t`.
-    MP3_with_LRC(LRC lyrics, std::string t);
+    MP3_with_LRC(LRC lyrics, std::string t) : l(std::move(lyrics)), m(std::move(t)) {}
     /// Starts the song and makes its lyrics and length current.
     void play();
 };
