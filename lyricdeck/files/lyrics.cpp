@@ -13,27 +13,7 @@
 #include "tag_lyrics.h"
 #include "time_order.h"
 
-bool operator<(linelrc x, linelrc y) { return x.t < y.t; }
-
 namespace {
-
-// The time and the lyric text of one lyrics-file line, parsed in place; false when the line is
-// rejected (no bracket pair, the first "]" before the first "[", or a tag holding no time).
-bool parse_lyric_line(std::string_view s, Time& time, std::string_view& word) {
-    const std::size_t left = s.find('[');
-    const std::size_t right = s.find(']');
-    if (left == std::string_view::npos || right == std::string_view::npos || left > right) {
-        return false;
-    }
-    auto parsed = Time::parse(s.substr(left + 1, right - left - 1));
-    if (!parsed) {
-        // Metadata tags ([ti:...], [offset:...]) and tags that are not times.
-        return false;
-    }
-    time = *parsed;
-    word = s.substr(right + 1);
-    return true;
-}
 
 // The text of a file without a UTF-8 byte-order mark at its start, which Windows editors write.
 std::string_view without_byte_order_mark(std::string_view text) {
@@ -42,17 +22,6 @@ std::string_view without_byte_order_mark(std::string_view text) {
 }
 
 }  // namespace
-
-std::pair<linelrc, bool> Getlinelrc(std::string s) {
-    Time time;
-    std::string_view word;
-    if (!parse_lyric_line(s, time, word)) {
-        return {linelrc(), true};
-    }
-    linelrc line(time);
-    line.word = word;
-    return {std::move(line), false};
-}
 
 void LRC::clear() {
     pos.clear();

@@ -6,22 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "time.h"
-
-/// One timed lyric line.
-struct linelrc {
-    Time t;
-    std::string word;
-
-    linelrc() : t(), word() {}
-    explicit linelrc(Time time) : t(time), word() {}
-};
-
-/// The order of lyric lines: by time alone.
-bool operator<(linelrc x, linelrc y);
-
-/// Parses one lyrics-file line (without its line end); the flag is true when it was rejected.
-std::pair<linelrc, bool> Getlinelrc(std::string s);
+#include "lyric_line.h"
 
 /// The lyrics of one song, sorted; `now` is the next line to show. Its members are defined in
 /// lyrics.cpp, but for print_back, which draws (display/lyric_display.cpp).

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lyrics.h"
+#include "lyric_line.h"
 #include "tag_source.h"
 
 /// One line of synchronised lyrics as a tag holds it: its stamp in ms and its text.
