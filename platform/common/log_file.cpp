@@ -84,3 +84,13 @@ void LogFile::write(const std::string& line) {
     }
     size_ += entry.size();
 }
+
+void write_process_log(std::filesystem::path (*folder)(), const std::string& line) noexcept {
+    try {
+        // Never destroyed: lines come from detached threads and from the exit path.
+        static LogFile* const log = new LogFile(folder(), log_file_name, log_file_bound);
+        log->write(line);
+    } catch (...) {
+        // Out of memory: the line is lost, the player goes on.
+    }
+}

@@ -43,3 +43,8 @@ private:
     bool tried_ = false;
     bool quiet_ = false;
 };
+
+/// Appends `line` to the process's one log file, in the folder that `folder` names when first
+/// called (empty: no log); what each system's log_line does. Any thread; never throws: a line
+/// that does not fit in memory is lost.
+void write_process_log(std::filesystem::path (*folder)(), const std::string& line) noexcept;

@@ -17,12 +17,4 @@ std::filesystem::path log_folder() {
 
 }  // namespace
 
-void log_line(const std::string& line) noexcept {
-    try {
-        // Never destroyed: lines come from detached threads and from the exit path.
-        static LogFile* const log = new LogFile(log_folder(), log_file_name, log_file_bound);
-        log->write(line);
-    } catch (...) {
-        // Out of memory: the line is lost, the player goes on.
-    }
-}
+void log_line(const std::string& line) noexcept { write_process_log(log_folder, line); }

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
-#include <iconv.h>
 
+#include "encode_text.h"
 #include "fake_test.h"
 #include "files/lyrics.h"
 
@@ -28,21 +28,6 @@ std::string lyrics_text(const std::vector<std::string>& lines) {
         text += "[00:" + std::to_string(10 + i) + ".50]" + lines[i] + "\r\n";
     }
     return text;
-}
-
-// `utf8` in another encoding, by the C library's converter.
-std::string encode(const std::string& utf8, const char* encoding) {
-    const iconv_t cd = iconv_open(encoding, "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << encoding;
-    std::string out(utf8.size() * 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    char* to = out.data();
-    std::size_t in_left = utf8.size();
-    std::size_t room = out.size();
-    EXPECT_NE(iconv(cd, &in, &in_left, &to, &room), static_cast<std::size_t>(-1)) << encoding;
-    iconv_close(cd);
-    out.resize(out.size() - room);
-    return out;
 }
 
 // UTF-16 code units as bytes, after their byte-order mark.

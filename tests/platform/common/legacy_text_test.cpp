@@ -1,30 +1,15 @@
 // Short lyrics in legacy encodings, where the detector alone guesses wrong: the user's locale
 // breaks ties, and a decoding full of rare or misplaced characters is not taken.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "encode_text.h"
 #include "platform/text_decoding.h"
 
 namespace {
-
-// `utf8` in another encoding, by the C library's converter.
-std::string encode(const std::string& utf8, const char* encoding) {
-    const iconv_t cd = iconv_open(encoding, "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << encoding;
-    std::string out(utf8.size() * 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    char* to = out.data();
-    std::size_t in_left = utf8.size();
-    std::size_t room = out.size();
-    EXPECT_NE(iconv(cd, &in, &in_left, &to, &room), static_cast<std::size_t>(-1)) << encoding;
-    iconv_close(cd);
-    out.resize(out.size() - room);
-    return out;
-}
 
 // A lyrics file of `lines`, one stamp each, CR LF line ends.
 std::string lyrics(const std::vector<std::string>& lines) {
