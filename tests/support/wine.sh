@@ -44,6 +44,17 @@ mci_commands() {
     grep -v -E '^[-+] open [^ "]+ wait$' || true
 }
 
+# Starts the Windows program $1 under Wine in this folder, with no input, its output in "out"
+# and its +mci trace in "trace"; ended after 60 s or at exit. Its pid is in $pid.
+start_traced() {
+  WINEDEBUG=-all,+mci timeout -k 5 60 wine "$1" </dev/null >out 2>trace &
+  pid=$!
+  stop_at_exit "$pid"
+}
+
+# The first open command in the +mci trace FILE, without its mark.
+first_mci_open() { mci_commands "$1" | sed -n 's/^[-+] \(open .*\)/\1/p' | head -n 1; }
+
 # True once lyricdeck.exe's wineconsole window exists; its id is then in $window. Wine makes two
 # windows of class conhost.exe: the console, named after the program, and an input-method window.
 find_console_window() {

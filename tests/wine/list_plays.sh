@@ -25,14 +25,12 @@ diff <(music_folder_summary '\' | sed 's/$/\r/') printed >&2 ||
 grep -qxF $'4 Мечта.lrc\r' list3.txt || note_failure "list3.txt does not name 4 Мечта.lrc in UTF-8"
 grep -qxF $'Disc 2\\1 Later.wav\r' list3.txt || note_failure "list3.txt does not name Disc 2\\1 Later.wav with a backslash"
 
-WINEDEBUG=-all,+mci timeout -k 5 60 wine "$player" </dev/null >out 2>trace &
-pid=$!
-stop_at_exit "$pid"
+start_traced "$player"
 shows_first_line() { grep -qF "$first_song_line" out || ! running "$pid"; }
 wait_until 30000 shows_first_line || true
 stop "$pid"
 
-first_open=$(mci_commands trace | sed -n 's/^[-+] \(open .*\)/\1/p' | head -n 1)
+first_open=$(first_mci_open trace)
 [ "$first_open" = 'open "6 Six.wav" type mpegvideo alias music1' ] ||
   note_failure "the player's first open was '$first_open', not of 6 Six.wav"
 mci_commands trace | grep -qx '+ play music1' || note_failure "6 Six.wav was not played"

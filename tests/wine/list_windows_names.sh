@@ -41,15 +41,13 @@ grep -qxF $'Café.lrc\r' list3.txt || note_failure "the form D song was not pair
 # Notepad's "Unicode": the same list in UTF-16 after its mark. Three songs: the player starts
 # with the third (index 5 counted round the list), the deep one.
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE list3.txt; } >list3.utf16 && mv list3.utf16 list3.txt
-WINEDEBUG=-all,+mci timeout -k 5 60 wine "$player" </dev/null >out 2>trace &
-pid=$!
-stop_at_exit "$pid"
+start_traced "$player"
 shows_line() { grep -qF "$line" out || ! running "$pid"; }
 wait_until 30000 shows_line || true
 stop "$pid"
 
 # Wine's trace cuts the long command short: its start tells the song.
-first_open=$(mci_commands trace | sed -n 's/^[-+] \(open .*\)/\1/p' | head -n 1)
+first_open=$(first_mci_open trace)
 [[ $first_open == 'open "A folder with a rather long name, part 1\'* ]] ||
   note_failure "the player's first open was '$first_open', not of the deep song"
 mci_commands trace | grep -qx '+ play music1' || note_failure "the deep song was not played"

@@ -29,9 +29,7 @@ diff <(printf '%s\r\n' '1 Dawn.wav' '1 Dawn.wav' '2 Tide.wav' '2 Tide.wav') list
   note_failure "list3.txt does not name the songs as their own lyrics files (diff above)"
 
 # The player starts at the sixth entry, which in a list of two is the second song.
-WINEDEBUG=-all,+mci timeout -k 5 60 wine "$player" </dev/null >out 2>trace &
-pid=$!
-stop_at_exit "$pid"
+start_traced "$player"
 shows() { grep -qF "$1" out || ! running "$pid"; }
 wait_until 30000 shows '2 Tide in its tags' || true
 first=$(now_ms)
