@@ -156,7 +156,7 @@ for p in ${players[@]+"${players[@]}"}; do
     fi
 done
 
-if [ -n "${BEFORE:-}" ] && [ "${#players[@]}" = 2 ]; then
+if [ -n "${BEFORE:-}" ] && [ "${#players[@]}" = 2 ] && [ "$loads" = yes ]; then
     before=${players[0]} now=${players[1]}
     echo "== side by side: before | now"
     for row in "big_speed|50 MB lyrics file, x ffmpeg (aim 20)" "big_memory|50 MB lyrics file, RSS x its bytes" \

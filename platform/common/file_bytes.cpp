@@ -34,14 +34,15 @@ void FileBytes::reserve(std::size_t bytes) {
 }
 
 bool FileBytes::read(const std::string& path) {
-    return read_unless_head(path, 0, nullptr) == Outcome::whole;
+    return read_unless_head(path, Listed::unknown, 0, nullptr) == Outcome::whole;
 }
 
-FileBytes::Outcome FileBytes::read_unless_head(const std::string& path, std::size_t head_size,
+FileBytes::Outcome FileBytes::read_unless_head(const std::string& path, Listed listed, std::size_t head_size,
                                                bool (*stop_at)(std::string_view)) {
     size_ = 0;
+    if (listed == Listed::no_file) return Outcome::unopened;
     std::size_t expected = 0;
-    const regular_file_io::Input in = regular_file_io::open(path, expected);
+    const regular_file_io::Input in = regular_file_io::open(path, expected, listed == Listed::regular);
     if (in == regular_file_io::none) {
         return Outcome::unopened;
     }

@@ -13,7 +13,9 @@ using Input = std::intptr_t;
 /// What open gives when nothing was opened.
 constexpr Input none = -1;
 /// Opens `path` for reading only when it names a regular file; `size` gets its size then.
-Input open(const std::string& path, std::size_t& size);
+/// `listed_regular`: its folder's listing showed a regular file there, so no look is needed
+/// before the open (the open file is still checked).
+Input open(const std::string& path, std::size_t& size, bool listed_regular = false);
 /// Reads up to `room` bytes into `into`; 0 at the end of the file or on a read error.
 std::size_t read_some(Input in, char* into, std::size_t room);
 /// Reads up to `room` bytes at `offset`, not moving the file position; fewer only at the end

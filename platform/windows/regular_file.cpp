@@ -44,7 +44,9 @@ HANDLE open_regular(const std::string& bytes, std::size_t& size) {
 
 namespace regular_file_io {
 
-Input open(const std::string& path, std::size_t& size) { return reinterpret_cast<Input>(open_regular(path, size)); }
+// A listed regular file is opened as any other: the open and the type query are the calls any
+// read needs (the type query fetches the descriptor that the read uses under Wine).
+Input open(const std::string& path, std::size_t& size, bool) { return reinterpret_cast<Input>(open_regular(path, size)); }
 
 std::size_t read_some(Input in, char* into, std::size_t room) {
     const DWORD ask = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);

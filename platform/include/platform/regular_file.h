@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-// The lyrics reader tunes the heap while it fills records from these bytes.
+// The lyrics reader lists folders before it reads their files, and tunes the heap while it
+// fills records from these bytes.
+#include "platform/folder_listing.h"
 #include "platform/heap_advice.h"
 
 /// The whole content of one regular file, read in one pass and held until this object goes.
@@ -28,7 +30,9 @@ public:
     /// them: a file that must not be read whole is told by them. A file below
     /// `whole_at_once_bytes` is read whole by one read and told after; a larger one has its
     /// head read first and is never read further when stopped there.
-    Outcome read_unless_head(const std::string& path, std::size_t head_size, bool (*stop_at)(std::string_view));
+    /// `listed` is what a listing of its folder showed: nothing is opened for no_file.
+    Outcome read_unless_head(const std::string& path, Listed listed, std::size_t head_size,
+                             bool (*stop_at)(std::string_view));
     static constexpr std::size_t whole_at_once_bytes = 64u << 10;
     /// Lets the bytes go.
     void clear() { release(); }

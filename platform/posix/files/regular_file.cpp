@@ -15,13 +15,13 @@
 
 namespace {
 
-// Opens `path` only if it is a regular file. The first stat keeps a device or a FIFO from being
-// opened at all (opening one can act on it: a tape rewinds, a serial line's signals rise, a
-// writer waiting on the FIFO is let through); O_NONBLOCK and the second stat, on the open
-// descriptor, cover a path that was swapped for something else in between. Returns -1
-// otherwise.
-int open_regular(const std::string& path, struct stat& st) {
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+// Opens `path` only if it is a regular file. The first stat (or its folder's listing, with
+// `listed_regular`) keeps a device or a FIFO from being opened at all (opening one can act on
+// it: a tape rewinds, a serial line's signals rise, a writer waiting on the FIFO is let
+// through); O_NONBLOCK and the second stat, on the open descriptor, cover a path that was
+// swapped for something else in between. Returns -1 otherwise.
+int open_regular(const std::string& path, struct stat& st, bool listed_regular = false) {
+    if (!listed_regular && (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
         return -1;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -39,9 +39,9 @@ int open_regular(const std::string& path, struct stat& st) {
 
 namespace regular_file_io {
 
-Input open(const std::string& path, std::size_t& size) {
+Input open(const std::string& path, std::size_t& size, bool listed_regular) {
     struct stat st {};
-    const int fd = open_regular(path, st);
+    const int fd = open_regular(path, st, listed_regular);
     size = fd >= 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     return fd;
 }

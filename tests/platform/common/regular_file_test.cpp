@@ -16,6 +16,7 @@
 
 #include "fake_test.h"
 #include "files/lyrics.h"
+#include "platform/folder_listing.h"
 #include "state/shared_state.h"
 
 namespace {
@@ -91,25 +92,35 @@ TEST_F(OnlyRegularFiles, LyricsPathThatIsNoRegularFileGivesASongWithoutLyrics) {
 }
 
 // Opening a FIFO or a device can act on it (a waiting writer goes on, a tape rewinds), so a
-// lyrics path is looked at before it is opened: a writer waiting on the FIFO stays waiting.
+// lyrics path is looked at before it is opened, alone or through its folder's listing when
+// many songs share the folder: a writer waiting on the FIFO stays waiting.
 TEST_F(OnlyRegularFiles, FifoNamedAsLyricsIsNeverOpened) {
     make("fifo.lrc", Kind::fifo);
-    write_playlist({{"fifo.lrc", "1.wav"}});
-    std::atomic<bool> writer_went_on{false};
-    std::thread writer([&writer_went_on] {
-        const int fd = ::open("fifo.lrc", O_WRONLY | O_CLOEXEC);
-        writer_went_on = true;
-        if (fd >= 0) ::close(fd);
-    });
-    read_within_deadline([] { T.read("list3"); }, "a FIFO with a waiting writer as the lyrics path");
-    // A reader's open wakes the writer at once; give its thread time to be scheduled.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(writer_went_on);
-    const int reader = ::open("fifo.lrc", O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer end
-    writer.join();
-    if (reader >= 0) ::close(reader);
-    ASSERT_EQ(T.vec.size(), 1u);
-    EXPECT_TRUE(T.vec[0].l.s.empty());
+    for (const std::size_t songs : {std::size_t{1}, paths_per_listed_folder + 1}) {
+        SCOPED_TRACE(std::to_string(songs) + " songs in the folder");
+        std::vector<std::pair<std::string, std::string>> entries{{"fifo.lrc", "1.wav"}};
+        for (std::size_t i = 1; i < songs; ++i) {
+            write_file(std::to_string(i) + ".lrc", "[00:01.00]x\n");
+            entries.emplace_back(std::to_string(i) + ".lrc", "1.wav");
+        }
+        write_playlist(entries);
+        std::atomic<bool> writer_went_on{false};
+        std::thread writer([&writer_went_on] {
+            const int fd = ::open("fifo.lrc", O_WRONLY | O_CLOEXEC);
+            writer_went_on = true;
+            if (fd >= 0) ::close(fd);
+        });
+        read_within_deadline([] { T.read("list3"); }, "a FIFO with a waiting writer as the lyrics path");
+        // A reader's open wakes the writer at once; give its thread time to be scheduled.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(writer_went_on);
+        const int reader = ::open("fifo.lrc", O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer end
+        writer.join();
+        if (reader >= 0) ::close(reader);
+        ASSERT_EQ(T.vec.size(), songs);
+        EXPECT_TRUE(T.vec[0].l.s.empty());
+        EXPECT_EQ(T.vec[songs - 1].l.s.size(), songs == 1 ? 0u : 1u);
+    }
 }
 
 }  // namespace
