@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <memory>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
-#include <utility>
 
 namespace {
 
@@ -24,7 +24,40 @@ bool split(std::string_view path, std::string_view& folder, std::string_view& na
     return !name.empty() && name != "." && name != "..";
 }
 
-constexpr std::size_t no_next = ~std::size_t{0};
+constexpr std::size_t none = ~std::size_t{0};
+
+// The wanted names of one folder, each once, with the paths that name it chained: a table
+// open by address, built once per listing (a list may name one file many times).
+class WantedNames {
+public:
+    WantedNames(const std::vector<std::size_t>& indices, const std::vector<std::string_view>& names)
+        : names_(names), next_(names.size(), none) {
+        std::size_t size = 16;
+        while (size < indices.size() * 2) size *= 2;
+        slots_.assign(size, none);
+        for (const std::size_t i : indices) {
+            std::size_t& slot = find(names[i]);
+            if (slot != none) next_[i] = slot;
+            slot = i;
+        }
+    }
+
+    // The last path that names `name`, then each earlier one through `next`; none if none.
+    std::size_t first(std::string_view name) { return find(name); }
+    std::size_t next(std::size_t i) const { return next_[i]; }
+
+private:
+    std::size_t& find(std::string_view name) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = std::hash<std::string_view>()(name) & mask;; at = (at + 1) & mask) {
+            if (slots_[at] == none || names_[slots_[at]] == name) return slots_[at];
+        }
+    }
+
+    const std::vector<std::string_view>& names_;
+    std::vector<std::size_t> next_;
+    std::vector<std::size_t> slots_;
+};
 
 // Reads `folder` once and marks each of `indices` (paths in it, named by `names`) regular or
 // no_file; leaves them unknown when the folder cannot be read, and for an entry whose type the
@@ -37,29 +70,16 @@ void list_folder(const std::string& folder, const std::vector<std::size_t>& indi
         if (fd >= 0) ::close(fd);
         return;
     }
-    // Each name once, its paths chained: a list may name one file many times.
-    std::unordered_map<std::string_view, std::size_t> first;
-    first.reserve(indices.size());
-    std::unordered_map<std::size_t, std::size_t> next;
-    for (const std::size_t i : indices) {
-        listed[i] = Listed::no_file;
-        const auto [at, fresh] = first.emplace(names[i], i);
-        if (!fresh) next[i] = std::exchange(at->second, i);
-    }
+    WantedNames wanted(indices, names);
+    for (const std::size_t i : indices) listed[i] = Listed::no_file;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir.get());
         if (entry == nullptr) break;
-        const auto at = first.find(entry->d_name);
-        if (at == first.end()) continue;
         const Listed kind = entry->d_type == DT_REG                                  ? Listed::regular
                             : entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK ? Listed::unknown
                                                                                      : Listed::no_file;
-        for (std::size_t i = at->second; i != no_next;) {
-            listed[i] = kind;
-            const auto later = next.find(i);
-            i = later == next.end() ? no_next : later->second;
-        }
+        for (std::size_t i = wanted.first(entry->d_name); i != none; i = wanted.next(i)) listed[i] = kind;
     }
     // A listing cut short by an error says nothing of the names it did not reach.
     if (errno != 0) {
