@@ -8,7 +8,8 @@
 #   5. 10,000 songs (7,500 with a 1 KB lyrics file) next to a list of one of them, with the
 #      file cache warm and, where this user may drop it, cold;
 #   6. with WINDOWS_BUILD set to a Windows build folder: 5 again under Wine (and with
-#      BEFORE_WINDOWS_BUILD, that build too); WINDOWS_ONLY=1 measures only this, and
+#      BEFORE_WINDOWS_BUILD, that build too), and the same files read by a program that does
+#      nothing else (wine_file_calls.cpp); WINDOWS_ONLY=1 measures only this, and
 #      STARTUP_ONLY=1 only 5 and 6.
 # The playlists name missing media files, so the first media command fails at once and its
 # message ("无法打开文件！" on standard error) marks the end of loading.
@@ -183,4 +184,9 @@ if [ -n "${WINDOWS_BUILD:-}" ]; then
         awk -v o="$one_ms" -v m="$best_ms" -v l="$(load_average)" 'BEGIN {
             printf "  start-up under Wine:         one song %d ms, 10,000 songs %d ms: %.1f x (target 2 x); load %s\n", o, m, m / (o > 0 ? o : 1), l }'
     done
+    # The floor under Wine: the same files opened and read by a program that does nothing else.
+    if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+        x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -static -o "$work/wine_file_calls.exe" bench/wine_file_calls.cpp
+        echo "  the files alone under Wine:  $(cd "$work/start" && WINEDEBUG=-all wine "$work/wine_file_calls.exe" | tr -d '\r')"
+    fi
 fi
