@@ -25,6 +25,16 @@ windows_program() {
   [ -f "$exe" ] || fail "no $exe: build the Windows programs first"
 }
 
+# Builds the Windows program OUT from SOURCES (C++17, static) against the platform layer's
+# Windows folder and headers, for checks that run a piece of that layer alone.
+build_windows_check() {
+  local out=$1 platform
+  shift
+  require_tools x86_64-w64-mingw32-g++-posix
+  platform=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../platform" && pwd)
+  x86_64-w64-mingw32-g++-posix -std=c++17 -O1 -static -I"$platform/windows" -I"$platform/include" -o "$out" "$@"
+}
+
 # Ends every process of the prefix: Wine's own outlive the program they ran.
 stop_wine() { timeout 30 wineserver -k 2>/dev/null || true; }
 

@@ -14,14 +14,12 @@ source "$scripts/../support/lib.sh"
 # shellcheck source=../support/wine.sh
 source "$scripts/../support/wine.sh"
 wine_env "$1"
-require_tools x86_64-w64-mingw32-g++-posix
 at_exit stop_wine
 # A folder with a blank in its name: the path must reach the host as one argument.
 work=$work/"classic console"
 mkdir "$work"
 platform=$scripts/../../platform
-x86_64-w64-mingw32-g++-posix -std=c++17 -O1 -static -I"$platform/windows" -I"$platform/include" \
-  -o "$work/request.exe" "$scripts/classic_console_request.cpp" "$platform/windows/classic_console.cpp" \
+build_windows_check "$work/request.exe" "$scripts/classic_console_request.cpp" "$platform/windows/classic_console.cpp" \
   "$platform/windows/classic_console_start.cpp"
 cd "$work"
 

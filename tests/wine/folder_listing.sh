@@ -11,12 +11,9 @@ source "$scripts/../support/lib.sh"
 # shellcheck source=../support/wine.sh
 source "$scripts/../support/wine.sh"
 wine_env "$1"
-require_tools x86_64-w64-mingw32-g++-posix
 at_exit stop_wine
-platform=$scripts/../../platform
-x86_64-w64-mingw32-g++-posix -std=c++17 -O1 -static -I"$platform/windows" -I"$platform/include" \
-  -o "$work/listing.exe" "$scripts/folder_listing.cpp" "$platform/windows/folder_listing.cpp" \
-  "$platform/windows/wide_path.cpp"
+build_windows_check "$work/listing.exe" "$scripts/folder_listing.cpp" "$scripts/../../platform/windows/folder_listing.cpp" \
+  "$scripts/../../platform/windows/wide_path.cpp"
 cd "$work"
 for i in 0 1 2 3 4 5 6 7; do printf '[00:01.00]x\n' >"filler$i.lrc"; done
 printf '[00:01.00]x\n' >Song.lrc
