@@ -24,13 +24,8 @@ cases=(
   "utf8 with mark|{ printf '\357\273\277'; cat; }"
   "gbk|iconv -f UTF-8 -t GBK"
 )
-for entry in "${cases[@]}"; do
-  IFS='|' read -r name encode <<<"$entry"
-  folder=$work/${name// /_}
-  mkdir "$folder"
-  write_wav "$folder/月亮.wav" 30000
-  printf '[00:00.20]moon over the river\r\n' >"$folder/月亮.lrc"
-  printf '月亮.lrc\r\n月亮.wav\r\n' | eval "$encode" >"$folder/list3.txt"
+# Plays $folder's list until the song plays and its line shows, or a deadline.
+play_case() {
   (cd "$folder" && LANG=zh_CN.UTF-8 WINEDEBUG=-all,+mci timeout -k 5 60 wine "$exe" </dev/null >out 2>trace) &
   player=$!
   played() { mci_commands "$folder/trace" | grep -qxF '+ play music1' || ! running "$player"; }
@@ -39,6 +34,21 @@ for entry in "${cases[@]}"; do
   wait_until 10000 shown || true
   stop "$player"
   stop_wine
+}
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name encode <<<"$entry"
+  folder=$work/${name// /_}
+  mkdir "$folder"
+  write_wav "$folder/月亮.wav" 30000
+  printf '[00:00.20]moon over the river\r\n' >"$folder/月亮.lrc"
+  printf '月亮.lrc\r\n月亮.wav\r\n' | eval "$encode" >"$folder/list3.txt"
+  play_case
+  # Wine sometimes ends before the program runs at all (no media command, nothing shown): that
+  # start is Wine's and gets one more try, as in lyricdeck.sh.
+  if [ -z "$(mci_commands "$folder/trace")" ] && ! grep -aq 'moon over the river' "$folder/out"; then
+    echo "$name list: Wine ended before any media command; starting it once more" >&2
+    play_case
+  fi
   commands=$(mci_commands "$folder/trace" | head -n 2)
   expected=$(printf '+ open "%s" type mpegvideo alias music1\n+ play music1' "$traced_path")
   if [[ $commands != "$expected" ]]; then
