@@ -14,9 +14,17 @@ set(demo_files FILES_MATCHING PATTERN "list3.txt" PATTERN "*.lrc" PATTERN "*.wav
 if(CMAKE_CROSSCOMPILING)
   set(LYRICDECK_DEMO_DIR ${PROJECT_SOURCE_DIR}/build/demo CACHE PATH "The native build's demo folder, audio included")
   set(demo_dir ${LYRICDECK_DEMO_DIR})
+  set(demo_hint "Build the native build first (its target demo_audio makes the audio), and name its demo folder when configuring this build: cmake -B ${PROJECT_BINARY_DIR} -DLYRICDECK_DEMO_DIR=<native build>/demo")
+  if(NOT EXISTS ${demo_dir}/list3.txt)
+    message(STATUS "No demo in ${demo_dir} yet: the package needs it (LYRICDECK_DEMO_DIR names the native build's demo folder)")
+  endif()
 else()
   set(demo_dir ${PROJECT_BINARY_DIR}/demo)
+  set(demo_hint "Build the target demo_audio first.")
 endif()
+# First of all the install steps, so that nothing is installed without the demo.
+install(CODE "set(demo_dir [[${demo_dir}]])\nset(demo_hint [[${demo_hint}]])")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_demo.cmake)
 
 if(WIN32)
   install(TARGETS lyricdeck textprobe lyricdeck-list RUNTIME DESTINATION .)
