@@ -1,7 +1,8 @@
 # Installation and packages.
 # Windows: one folder holding the programs, README.txt and the demo side by side, so that a
 # double-click on lyricdeck.exe finds list3.txt in its own folder; packed as a ZIP.
-# Linux: bin/ and share/lyricdeck/demo, manual pages and the Debian documentation; packed as a .deb.
+# Linux: bin/ and share/lyricdeck/demo, manual pages, the Debian documentation, the desktop entry
+# and its icon; packed as a .deb.
 include(GNUInstallDirs)
 
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
@@ -56,6 +57,9 @@ else()
     ${PROJECT_BINARY_DIR}/packaging/man/lyricdeck-list.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${packaging_dir}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The desktop's name and icon for the running player (its MPRIS DesktopEntry is "lyricdeck").
+  install(FILES ${packaging_dir}/lyricdeck.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${packaging_dir}/lyricdeck.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
 set(CPACK_PACKAGE_NAME lyricdeck)
