@@ -132,9 +132,10 @@ bool common_sign(char32_t cp) {
 bool is_dash(char32_t cp) { return cp == 0x2013 || cp == 0x2014; }
 
 // Letters of the encoding's script, in words that hold one script and a sane use of case (no
-// capital after a small letter in a word, few words of capitals, and seldom one after small
-// letters on its line: a wrong choice among Cyrillic encodings swaps the cases); in western
-// text an accented letter stands beside an unaccented one.
+// capital after a small letter in a word, and seldom a word of capitals after small letters on
+// its line: a wrong choice among Cyrillic encodings swaps the cases); in western text an
+// accented letter stands beside an unaccented one. Case alone cannot tell a line of capitals
+// from one of small letters in the other encoding: the locale's order decides.
 double alphabet_plausibility(LegacyEncoding::Kind kind, std::string_view utf8, std::size_t& characters) {
     std::vector<char32_t> text;
     for (std::size_t i = 0; i < utf8.size();) text.push_back(next_code_point(utf8, i));
@@ -175,10 +176,8 @@ double alphabet_plausibility(LegacyEncoding::Kind kind, std::string_view utf8, s
             total += rare;
         } else if (lower_before && is_upper(cp)) {
             total += misplaced;
-        } else if (i > word_start && is_upper(cp)) {
-            // A word of capitals: less common than one of small letters, and seldom after small
-            // letters on its line (shouted, or a wrong decoding).
-            total += small_before_word ? uncommon : neutral;
+        } else if (small_before_word && i > word_start && is_upper(cp)) {
+            total += uncommon;  // a word of capitals after small letters: shouted, or a wrong decoding
         } else if (kind == LegacyEncoding::western) {
             const bool plain_before = i > 0 && text[i - 1] < 0x80 && script_of(text[i - 1]) == Script::latin;
             const bool plain_after = i + 1 < text.size() && text[i + 1] < 0x80 && script_of(text[i + 1]) == Script::latin;
@@ -273,13 +272,14 @@ std::string choose_legacy_encoding(std::string_view bytes, const std::string& de
     if (!detected.empty() && !known && non_ascii >= sure_size) return detected;
     const Tried* guess = find([&](const LegacyEncoding& e) { return known && same_encoding(detected, e.name); });
     if (guess != nullptr && non_ascii >= sure_size) return guess->encoding->name;
-    // The locale's plausible encodings compete by plausibility: the cases of "Да, нет" in KOI8-R
-    // read as Windows-1251 ("дБ, ОЕФ") tell them apart. Ties go to the detector's guess, then
-    // to the locale's main encoding.
+    // The locale's plausible encodings compete: read in the wrong one of them, "Да, нет" in
+    // KOI8-R is Windows-1251's "дБ, ОЕФ". Ties go to the locale's order, not to the detector,
+    // which guesses short texts wrong: a line of capitals in Windows-1251 is one of small
+    // letters in KOI8-R.
     const Tried* local = nullptr;
     for (const LegacyEncoding* e : from_locale) {
         const Tried* t = find([&](const LegacyEncoding& c) { return &c == e; });
-        if (t != nullptr && (local == nullptr || t->score > local->score || (t->score == local->score && t == guess))) local = t;
+        if (t != nullptr && (local == nullptr || t->score > local->score)) local = t;
     }
     if (local != nullptr) return local->encoding->name;
     const Tried* best = guess;

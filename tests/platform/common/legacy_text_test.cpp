@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, LegacyText, testing::Values(
     LegacyCase{"Koi8rYesNoUnderUtf8Locale", {"Да, нет"}, "KOI8-R", "ru_RU.UTF-8", true},
     LegacyCase{"Windows1251YesNo", {"Да, нет"}, "WINDOWS-1251", "ru_RU.UTF-8", true},
     LegacyCase{"Koi8rThreeLines", {"Я тебя люблю", "Ты моя звезда", "Ночь тиха"}, "KOI8-R", "ru_RU.UTF-8", true},
-    LegacyCase{"Koi8rSmallLettersOnly", {"я не знаю"}, "KOI8-R", "ru_RU.UTF-8", true},
+    // ... and KOI8-R's small letters are the same bytes: the locale's main encoding wins.
+    LegacyCase{"Windows1251Capitals", {"ПРИПЕВ", "ТЫ МОЯ ЗВЕЗДА"}, "WINDOWS-1251", "ru_RU.UTF-8", false},
     LegacyCase{"Cp866Hello", {"Привет"}, "CP866", "ru_RU.UTF-8", true},
     LegacyCase{"Cp866ThreeLines", {"Я тебя люблю", "Ты моя звезда", "Ночь тиха"}, "CP866", "ru_RU.UTF-8", true},
     LegacyCase{"Windows1252Senorita", {"Señorita"}, "WINDOWS-1252", "es_ES.UTF-8", true},
