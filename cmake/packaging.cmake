@@ -1,7 +1,8 @@
 # Installation and packages.
 # Windows: one folder holding the programs, README.txt and the demo side by side, so that a
 # double-click on lyricdeck.exe finds list3.txt in its own folder; packed as a ZIP.
-# Linux: bin/ and share/lyricdeck/demo, manual pages and the Debian documentation; packed as a .deb.
+# Linux: bin/ and share/lyricdeck/demo, manual pages, the Debian documentation, the desktop entry
+# and its icon; packed as a .deb.
 include(GNUInstallDirs)
 
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
@@ -14,9 +15,17 @@ set(demo_files FILES_MATCHING PATTERN "list3.txt" PATTERN "*.lrc" PATTERN "*.wav
 if(CMAKE_CROSSCOMPILING)
   set(LYRICDECK_DEMO_DIR ${PROJECT_SOURCE_DIR}/build/demo CACHE PATH "The native build's demo folder, audio included")
   set(demo_dir ${LYRICDECK_DEMO_DIR})
+  set(demo_hint "Build the native build first (its target demo_audio makes the audio), and name its demo folder when configuring this build: cmake -B ${PROJECT_BINARY_DIR} -DLYRICDECK_DEMO_DIR=<native build>/demo")
+  if(NOT EXISTS ${demo_dir}/list3.txt)
+    message(STATUS "No demo in ${demo_dir} yet: the package needs it (LYRICDECK_DEMO_DIR names the native build's demo folder)")
+  endif()
 else()
   set(demo_dir ${PROJECT_BINARY_DIR}/demo)
+  set(demo_hint "Build the target demo_audio first.")
 endif()
+# First of all the install steps, so that nothing is installed without the demo.
+install(CODE "set(demo_dir [[${demo_dir}]])\nset(demo_hint [[${demo_hint}]])")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_demo.cmake)
 
 if(WIN32)
   install(TARGETS lyricdeck textprobe lyricdeck-list RUNTIME DESTINATION .)
@@ -48,6 +57,9 @@ else()
     ${PROJECT_BINARY_DIR}/packaging/man/lyricdeck-list.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${packaging_dir}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The desktop's name and icon for the running player (its MPRIS DesktopEntry is "lyricdeck").
+  install(FILES ${packaging_dir}/lyricdeck.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${packaging_dir}/lyricdeck.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
 set(CPACK_PACKAGE_NAME lyricdeck)

@@ -2,7 +2,8 @@
 # Builds the Windows ZIP (from the cross-build) and the Linux .deb (from the native build) into
 # OUT and checks what they hold. The ZIP: one folder with the three programs, README.txt and the
 # demo side by side. The .deb: programs (stripped), demo, manual pages, copyright and changelog,
-# the packages its programs and plugins need, and no lintian error.
+# a valid desktop entry with its icon, the packages its programs and plugins need, and no
+# lintian error.
 set -euo pipefail
 native=$1 windows=$2 out=$3
 # shellcheck source=../support/lib.sh
@@ -14,7 +15,7 @@ for f in "$native/CPackConfig.cmake" "$windows/CPackConfig.cmake" "${exes[@]/#/$
   [ -f "$f" ] || fail "no $f: configure and build both builds first"
 done
 # Not a skip: a machine that builds the packages must be able to check them.
-for tool in lintian unzip readelf gzip man; do
+for tool in lintian unzip readelf gzip man desktop-file-validate xmllint; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup installs it)"
 done
 
@@ -61,6 +62,8 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$out/deb.files"
   printf './usr/share/lyricdeck/demo/%s\n' $demo
   printf './usr/share/man/man1/%s.1.gz\n' "${programs[@]}"
   printf './usr/share/doc/lyricdeck/%s\n' copyright changelog.gz
+  echo ./usr/share/applications/lyricdeck.desktop
+  echo ./usr/share/icons/hicolor/scalable/apps/lyricdeck.svg
 } | sort >"$out/deb.expected"
 diff "$out/deb.expected" "$out/deb.files" >&2 ||
   note_failure "the .deb does not hold exactly the programs, the demo and the documentation (diff: expected, got)"
@@ -121,6 +124,21 @@ gzip -dc "$root/usr/share/doc/lyricdeck/changelog.gz" | head -n 1 | grep -qE "^l
   note_failure "changelog.gz does not start with a Debian changelog entry for $version"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$root/usr/share/doc/lyricdeck/copyright" ||
   note_failure "copyright is not in the machine-readable format"
+
+# The desktop entry: valid, a terminal program of the package with the player's categories, and
+# an icon that is well-formed SVG where the hicolor theme looks for it.
+desktop=$root/usr/share/applications/lyricdeck.desktop
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+if [ -f "$desktop" ]; then
+  validation=$(desktop-file-validate "$desktop" 2>&1) || note_failure "desktop-file-validate rejects lyricdeck.desktop: $validation"
+  grep -E '(error|warning):' <<<"$validation" >&2 && note_failure "desktop-file-validate warns about lyricdeck.desktop"
+  [ -x "$root/usr/bin/$(entry Exec | cut -d' ' -f1)" ] || note_failure "Exec=$(entry Exec) names no program of the package"
+  [ "$(entry Terminal)" = true ] || note_failure "lyricdeck.desktop says Terminal=$(entry Terminal), not true"
+  [ "$(entry Categories)" = 'AudioVideo;Audio;Player;' ] || note_failure "lyricdeck.desktop has Categories=$(entry Categories)"
+  icon=$root/usr/share/icons/hicolor/scalable/apps/$(entry Icon).svg
+  xmllint --noout "$icon" 2>&1 || note_failure "Icon=$(entry Icon) has no well-formed SVG at ${icon#"$root"}"
+  [ "$(xmllint --xpath 'local-name(/*)' "$icon" 2>/dev/null)" = svg ] || note_failure "${icon#"$root"} is not an SVG picture"
+fi
 
 echo "== lintian"
 # Errors fail the check; warnings and notes are shown for whoever reads the log.

@@ -13,6 +13,10 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
   set_tests_properties(packages_zip_and_deb_hold_programs_docs_and_dependencies
     PROPERTIES TIMEOUT 600 LABELS packaging FIXTURES_SETUP packages)
 
+  add_test(NAME packages_zip_without_demo_fails_naming_demo_dir
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/zip_without_demo.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/no-demo)
+  set_tests_properties(packages_zip_without_demo_fails_naming_demo_dir PROPERTIES TIMEOUT 300 LABELS packaging)
+
   # Uses the Wine prefix and home that the Wine checks set up.
   add_test(NAME packages_zip_plays_demo_from_its_folder_under_wine
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/zip_under_wine.sh ${packages_out} ${wine_run})

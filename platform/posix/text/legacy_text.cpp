@@ -103,6 +103,6 @@ bool legacy_to_utf8(std::string_view bytes, std::string& out) {
     // Not valid UTF-8 yet called UTF-8 or ASCII: a few bad bytes, read as they are.
     if (detected == "UTF-8" || detected == "ASCII") return false;
     const std::string encoding =
-        choose_legacy_encoding(sample_of(bytes), detected, locale_encoding(locale_name()), decode_strictly);
+        choose_legacy_encoding(sample_of(bytes), detected, locale_encodings(locale_name()), decode_strictly);
     return !encoding.empty() && convert(encoding, bytes, out);
 }

@@ -20,6 +20,7 @@ bool same_encoding(const std::string& detected, const char* name) {
         std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         if (s->rfind("WINDOWS-", 0) == 0) s->replace(0, 8, "CP");
         if (*s == "GBK" || *s == "GB2312" || *s == "CP936") *s = "GB18030";
+        if (*s == "IBM866") *s = "CP866";
     }
     return a == b;
 }
@@ -115,6 +116,8 @@ bool is_upper(char32_t cp) {
     if (cp >= 0xC0 && cp <= 0xDE) return true;
     if (cp >= 0x100 && cp <= 0x17F) return cp % 2 == 0;
     if (cp >= 0x400 && cp <= 0x42F) return true;
+    // Ukrainian, Belarusian and older letters pair up capital first (Ґ ґ, Ѣ ѣ).
+    if ((cp >= 0x460 && cp <= 0x481) || (cp >= 0x48A && cp <= 0x4BF) || (cp >= 0x4D0 && cp <= 0x4FF)) return cp % 2 == 0;
     return false;
 }
 
@@ -128,18 +131,29 @@ bool common_sign(char32_t cp) {
 // Dashes stand between words, not inside them.
 bool is_dash(char32_t cp) { return cp == 0x2013 || cp == 0x2014; }
 
-// Letters of the encoding's script, in words that hold one script and a sane use of case; in
-// western text an accented letter stands beside an unaccented one.
+// Letters of the encoding's script, in words that hold one script and a sane use of case (no
+// capital after a small letter in a word, and seldom a word of capitals after small letters on
+// its line: a wrong choice among Cyrillic encodings swaps the cases); in western text an
+// accented letter stands beside an unaccented one. Case alone cannot tell a line of capitals
+// from one of small letters in the other encoding: the locale's order decides.
 double alphabet_plausibility(LegacyEncoding::Kind kind, std::string_view utf8, std::size_t& characters) {
     std::vector<char32_t> text;
     for (std::size_t i = 0; i < utf8.size();) text.push_back(next_code_point(utf8, i));
     const Script expected = kind == LegacyEncoding::cyrillic ? Script::cyrillic : Script::latin;
     double total = 0;
     std::size_t word_start = 0;
+    bool small_on_line = false;
+    bool small_before_word = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t cp = text[i];
         const Script script = script_of(cp);
-        if (script == Script::none) word_start = i + 1;
+        if (cp == '\n') small_on_line = false;
+        if (script == Script::none) {
+            word_start = i + 1;
+            small_before_word = small_on_line;
+        } else if (script == expected && !is_upper(cp)) {
+            small_on_line = true;
+        }
         if (cp < 0x80) continue;
         ++characters;
         if (script == Script::none) {
@@ -162,6 +176,8 @@ double alphabet_plausibility(LegacyEncoding::Kind kind, std::string_view utf8, s
             total += rare;
         } else if (lower_before && is_upper(cp)) {
             total += misplaced;
+        } else if (small_before_word && i > word_start && is_upper(cp)) {
+            total += uncommon;  // a word of capitals after small letters: shouted, or a wrong decoding
         } else if (kind == LegacyEncoding::western) {
             const bool plain_before = i > 0 && text[i - 1] < 0x80 && script_of(text[i - 1]) == Script::latin;
             const bool plain_after = i + 1 < text.size() && text[i + 1] < 0x80 && script_of(text[i + 1]) == Script::latin;
@@ -182,7 +198,7 @@ const std::vector<LegacyEncoding>& legacy_encodings() {
         {"GB18030", LegacyEncoding::chinese_simplified}, {"BIG5", LegacyEncoding::chinese_traditional},
         {"SHIFT_JIS", LegacyEncoding::japanese},         {"EUC-KR", LegacyEncoding::korean},
         {"WINDOWS-1251", LegacyEncoding::cyrillic},      {"KOI8-R", LegacyEncoding::cyrillic},
-        {"WINDOWS-1252", LegacyEncoding::western},
+        {"CP866", LegacyEncoding::cyrillic},             {"WINDOWS-1252", LegacyEncoding::western},
     };
     return all;
 }
@@ -202,7 +218,7 @@ double plausibility(const LegacyEncoding& encoding, std::string_view bytes, std:
     return characters == 0 ? neutral : total / static_cast<double>(characters);
 }
 
-const LegacyEncoding* locale_encoding(std::string_view locale) {
+std::vector<const LegacyEncoding*> locale_encodings(std::string_view locale) {
     const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
     const std::string_view territory =
         locale.find('_') == std::string_view::npos ? std::string_view{} : locale.substr(locale.find('_') + 1, 2);
@@ -212,20 +228,23 @@ const LegacyEncoding* locale_encoding(std::string_view locale) {
         }
         return static_cast<const LegacyEncoding*>(nullptr);
     };
-    if (language == "zh") return territory == "TW" || territory == "HK" || territory == "MO" ? named("BIG5") : named("GB18030");
-    if (language == "ja") return named("SHIFT_JIS");
-    if (language == "ko") return named("EUC-KR");
-    for (const char* cyrillic : {"ru", "uk", "be", "bg", "sr", "mk"}) {
-        if (language == cyrillic) return named("WINDOWS-1251");
+    if (language == "zh") return {territory == "TW" || territory == "HK" || territory == "MO" ? named("BIG5") : named("GB18030")};
+    if (language == "ja") return {named("SHIFT_JIS")};
+    if (language == "ko") return {named("EUC-KR")};
+    // Russian text also comes from Unix (KOI8-R) and DOS (CP866).
+    if (language == "ru") return {named("WINDOWS-1251"), named("KOI8-R"), named("CP866")};
+    for (const char* cyrillic : {"uk", "be", "bg", "sr", "mk"}) {
+        if (language == cyrillic) return {named("WINDOWS-1251")};
     }
     for (const char* western : {"en", "fr", "de", "es", "it", "pt", "nl", "da", "sv", "nb", "nn", "no", "fi", "is",
                                 "ga", "ca", "eu", "gl", "af", "id", "ms", "sw", "sq", "oc", "br", "wa", "lb"}) {
-        if (language == western) return named("WINDOWS-1252");
+        if (language == western) return {named("WINDOWS-1252")};
     }
-    return nullptr;
+    return {};
 }
 
-std::string choose_legacy_encoding(std::string_view bytes, const std::string& detected, const LegacyEncoding* from_locale,
+std::string choose_legacy_encoding(std::string_view bytes, const std::string& detected,
+                                   const std::vector<const LegacyEncoding*>& from_locale,
                                    bool (*decode)(const char* name, std::string_view bytes, std::string& utf8)) {
     // Enough lyrics for the detector to be right on its own.
     constexpr std::size_t sure_size = 256;
@@ -253,7 +272,16 @@ std::string choose_legacy_encoding(std::string_view bytes, const std::string& de
     if (!detected.empty() && !known && non_ascii >= sure_size) return detected;
     const Tried* guess = find([&](const LegacyEncoding& e) { return known && same_encoding(detected, e.name); });
     if (guess != nullptr && non_ascii >= sure_size) return guess->encoding->name;
-    if (const Tried* local = find([&](const LegacyEncoding& e) { return &e == from_locale; })) return local->encoding->name;
+    // The locale's plausible encodings compete: read in the wrong one of them, "Да, нет" in
+    // KOI8-R is Windows-1251's "дБ, ОЕФ". Ties go to the locale's order, not to the detector,
+    // which guesses short texts wrong: a line of capitals in Windows-1251 is one of small
+    // letters in KOI8-R.
+    const Tried* local = nullptr;
+    for (const LegacyEncoding* e : from_locale) {
+        const Tried* t = find([&](const LegacyEncoding& c) { return &c == e; });
+        if (t != nullptr && (local == nullptr || t->score > local->score)) local = t;
+    }
+    if (local != nullptr) return local->encoding->name;
     const Tried* best = guess;
     for (const Tried& t : plausible) {
         if (best == nullptr || t.score > best->score) best = &t;

@@ -20,12 +20,14 @@ const std::vector<LegacyEncoding>& legacy_encodings();
 /// `rejected` when it holds control, private-use or replacement characters.
 double plausibility(const LegacyEncoding& encoding, std::string_view bytes, std::string_view utf8, bool& rejected);
 
-/// The encoding that the user's locale names (`locale`: the value of LC_ALL, LC_CTYPE or LANG,
-/// whichever is set first), or none for a locale without a language ("C.UTF-8", "POSIX").
-const LegacyEncoding* locale_encoding(std::string_view locale);
+/// The encodings that the user's locale's language is written in (`locale`: the value of LC_ALL,
+/// LC_CTYPE or LANG, whichever is set first), its main one first; none for a locale without a
+/// language ("C.UTF-8", "POSIX").
+std::vector<const LegacyEncoding*> locale_encodings(std::string_view locale);
 
 /// The decoding in use: the iconv name of the encoding, or "" for none.
 /// `decode(name, utf8)` decodes strictly (false on any byte that does not decode);
-/// `detected` is the detector's guess ("" when it has none).
-std::string choose_legacy_encoding(std::string_view bytes, const std::string& detected, const LegacyEncoding* from_locale,
+/// `detected` is the detector's guess ("" when it has none); `from_locale` the locale's encodings.
+std::string choose_legacy_encoding(std::string_view bytes, const std::string& detected,
+                                   const std::vector<const LegacyEncoding*>& from_locale,
                                    bool (*decode)(const char* name, std::string_view bytes, std::string& utf8));

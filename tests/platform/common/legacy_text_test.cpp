@@ -75,6 +75,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, LegacyText, testing::Values(
     LegacyCase{"Windows1251OneLine", {"Привет"}, "WINDOWS-1251", "ru_RU.UTF-8", true},
     LegacyCase{"Windows1251ThreeLines", {"Я тебя люблю", "Ты моя звезда", "Ночь тиха"}, "WINDOWS-1251", "ru_RU.UTF-8", true},
     LegacyCase{"Koi8rYesNo", {"Да/Нет"}, "KOI8-R", "ru_RU.KOI8-R", true},
+    // Russian has three legacy encodings; read in the wrong one, the cases swap ("дБ, ОЕФ").
+    LegacyCase{"Koi8rYesNoUnderUtf8Locale", {"Да, нет"}, "KOI8-R", "ru_RU.UTF-8", true},
+    LegacyCase{"Windows1251YesNo", {"Да, нет"}, "WINDOWS-1251", "ru_RU.UTF-8", true},
+    LegacyCase{"Koi8rThreeLines", {"Я тебя люблю", "Ты моя звезда", "Ночь тиха"}, "KOI8-R", "ru_RU.UTF-8", true},
+    // ... and KOI8-R's small letters are the same bytes: the locale's main encoding wins.
+    LegacyCase{"Windows1251Capitals", {"ПРИПЕВ", "ТЫ МОЯ ЗВЕЗДА"}, "WINDOWS-1251", "ru_RU.UTF-8", false},
+    LegacyCase{"Cp866Hello", {"Привет"}, "CP866", "ru_RU.UTF-8", true},
+    LegacyCase{"Cp866ThreeLines", {"Я тебя люблю", "Ты моя звезда", "Ночь тиха"}, "CP866", "ru_RU.UTF-8", true},
     LegacyCase{"Windows1252Senorita", {"Señorita"}, "WINDOWS-1252", "es_ES.UTF-8", true},
     LegacyCase{"Windows1252ThreeLines", {"Ça va, mon cœur ?", "Où es-tu, l’été ?", "Über die Brücke"}, "WINDOWS-1252", "fr_FR.UTF-8", true}),
     [](const testing::TestParamInfo<LegacyCase>& info) { return info.param.name; });
