@@ -5,8 +5,12 @@
 #include <string_view>
 
 #include "id3_frames.h"
+#include "large_array.h"
+#include "lyrics.h"
+#include "platform/heap_advice.h"
 #include "tag_lyrics.h"
 #include "tag_text.h"
+#include "time_order.h"
 
 namespace {
 
@@ -36,64 +40,131 @@ std::optional<TagLyrics> unsynced(std::string_view body) {
     return found;
 }
 
+Time time_of_ms(std::uint32_t ms) {
+    Time t;
+    t.mi = static_cast<int>(ms / 60000);
+    t.s = static_cast<int>(ms / 1000 % 60);
+    t.s2 = (ms % 1000) / 1000.0;
+    t.tot = ms;
+    return t;
+}
+
+bool starts_with_line_end(std::string_view text) { return !text.empty() && (text[0] == '\n' || text[0] == '\r'); }
+
+// How many entries (a string, then its stamp) `entries` holds, counted without decoding them.
+std::size_t entry_count(std::string_view entries, Id3Encoding encoding) {
+    std::size_t count = 0;
+    while (!entries.empty()) {
+        entries.remove_prefix(id3_string_size(entries, encoding));
+        if (entries.size() < 4) break;
+        entries.remove_prefix(4);
+        ++count;
+    }
+    return count;
+}
+
+// One line of a SYLT while it is read: its stamp, and where its text is in the decoded texts
+// (a tag's text, decoded, fits in 32 bits).
+struct SyncedLine {
+    std::uint32_t ms;
+    std::uint32_t at;
+    std::uint32_t size;
+};
+
 // SYLT: encoding, language, stamp format, content type, description, then text and a 32-bit
-// stamp for each line. A text starting with a line feed starts a line; when some do, the
-// others are syllables that go on the line before.
-std::optional<TagLyrics> synced(std::string_view body) {
+// stamp for each entry. A text starting with a line feed starts a line; when some do, the
+// others are syllables that go on the line before. The entries are decoded one after another
+// into one text, so that a line of syllables is one span of it, then put in order as small
+// records; each line is built once, in its place.
+std::vector<linelrc> synced_lines(std::string_view body) {
     constexpr char stamps_in_ms = 2;
-    if (body.size() < 6 || static_cast<unsigned char>(body[0]) > 3 || body[4] != stamps_in_ms) return std::nullopt;
+    if (body.size() < 6 || static_cast<unsigned char>(body[0]) > 3 || body[4] != stamps_in_ms) return {};
     const Id3Encoding encoding = encoding_of(body[0]);
     body.remove_prefix(6);
     bool big_endian = false;
     take_id3_string(body, encoding, big_endian);
-    std::vector<SyncedText> entries;
+    LargeArray<SyncedLine> found;
+    found.reserve(entry_count(body, encoding));
+    std::string texts;
     bool marks_lines = false;
     while (!body.empty()) {
-        std::string text = take_id3_string(body, encoding, big_endian);
+        const std::string text = take_id3_string(body, encoding, big_endian);
         if (body.size() < 4) break;
         const std::uint32_t ms = be(body, 0, 4);
         body.remove_prefix(4);
-        marks_lines = marks_lines || (!text.empty() && (text[0] == '\n' || text[0] == '\r'));
-        entries.push_back({ms, std::move(text)});
-    }
-    TagLyrics found;
-    for (SyncedText& entry : entries) {
-        const bool starts_line = !marks_lines || found.synced.empty() ||
-                                 (!entry.text.empty() && (entry.text[0] == '\n' || entry.text[0] == '\r'));
-        if (starts_line) {
-            found.synced.push_back({entry.ms, {}});
+        const bool marked = starts_with_line_end(text);
+        const auto at = static_cast<std::uint32_t>(texts.size());
+        texts += text;
+        if (marked && !marks_lines && !found.empty()) {
+            // Each entry so far had a line of its own: they were syllables of the first.
+            found.resize(1);
+            found[0].size = at;
         }
-        found.synced.back().text += entry.text;
+        marks_lines = marks_lines || marked;
+        if (!marks_lines || marked || found.empty()) {
+            found.push_back({ms, at, static_cast<std::uint32_t>(text.size())});
+        } else {
+            found.back().size += static_cast<std::uint32_t>(text.size());
+        }
     }
     // A line of the window holds no line ends.
-    for (SyncedText& line : found.synced) {
-        std::string& t = line.text;
+    std::size_t kept = 0;
+    for (SyncedLine& line : found) {
+        std::string_view t(texts.data() + line.at, line.size);
         const std::size_t first = t.find_first_not_of("\r\n");
-        t.erase(0, first == std::string::npos ? t.size() : first);
-        t.erase(t.find_last_not_of("\r\n") + 1);
-        for (char& c : t) {
-            if (c == '\r' || c == '\n') c = ' ';
+        t.remove_prefix(first == std::string_view::npos ? t.size() : first);
+        t.remove_suffix(t.empty() ? 0 : t.size() - 1 - t.find_last_not_of("\r\n"));
+        line.at = static_cast<std::uint32_t>(t.data() - texts.data());
+        line.size = static_cast<std::uint32_t>(t.size());
+        for (std::size_t i = line.at; i < line.at + line.size; ++i) {
+            if (texts[i] == '\r' || texts[i] == '\n') texts[i] = ' ';
         }
+        if (line.size > 0) found[kept++] = line;
     }
-    return found;
+    found.resize(kept);
+    // Stable, so that lines under one stamp keep their order; a SYLT may hold millions in any order.
+    LargeArray<std::size_t> order;
+    const auto later = [](const SyncedLine& a, const SyncedLine& b) { return b.ms < a.ms; };
+    if (std::adjacent_find(found.begin(), found.end(), later) != found.end()) {
+        const auto key_at = [&](std::size_t i) { return time_key(time_of_ms(found[i].ms)); };
+        order = stable_time_order(TimeKeys(found.size(), key_at));
+    }
+    // As for a lyrics file: the page faults under the lines and their texts cost most.
+    std::vector<linelrc> lines;
+    lines.reserve(found.size());
+    advise_huge_pages(lines.data(), lines.capacity() * sizeof(linelrc));
+    advise_heap_growth();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const SyncedLine& line = found[order.empty() ? i : order[i]];
+        lines.emplace_back(time_of_ms(line.ms)).word.assign(texts, line.at, line.size);
+    }
+    return lines;
 }
 
 }  // namespace
 
 std::vector<TagLyrics> id3_lyrics(TagSource& in, std::uint64_t at, std::uint64_t end) {
-    std::vector<TagLyrics> synced_found;
-    std::vector<TagLyrics> unsynced_found;
+    // A SYLT with lines comes before any USLT, so it ends the walk; of the USLT frames only the
+    // first holding timed lines is kept.
+    TagLyrics timed_by_tag;
+    std::optional<TagLyrics> timed_text;
     walk_id3_frames(in, at, end, [&](const Id3Frame& frame) {
-        const bool is_synced = frame.id == "SYLT";
-        if (is_synced || frame.id == "USLT") {
-            if (auto found = is_synced ? synced(frame.body) : unsynced(frame.body)) {
-                (is_synced ? synced_found : unsynced_found).push_back(std::move(*found));
-            }
+        if (frame.id == "SYLT") {
+            timed_by_tag.synced = synced_lines(frame.body);
+            return timed_by_tag.synced.empty();
+        }
+        if (frame.id == "USLT" && !timed_text) {
+            if (auto found = unsynced(frame.body); found && holds_lyric_line(found->text)) timed_text = std::move(found);
         }
         return true;
     });
-    for (TagLyrics& found : unsynced_found) synced_found.push_back(std::move(found));
-    return synced_found;
+    std::vector<TagLyrics> found;
+    if (!timed_by_tag.synced.empty()) {
+        found.push_back(std::move(timed_by_tag));
+    } else if (timed_text) {
+        found.push_back(std::move(*timed_text));
+    }
+    return found;
 }
 
 std::vector<TagLyrics> wav_lyrics(TagSource& in) {
