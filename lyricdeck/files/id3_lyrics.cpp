@@ -126,7 +126,8 @@ std::vector<linelrc> synced_lines(std::string_view body) {
     LargeArray<std::size_t> order;
     const auto later = [](const SyncedLine& a, const SyncedLine& b) { return b.ms < a.ms; };
     if (std::adjacent_find(found.begin(), found.end(), later) != found.end()) {
-        const auto key_at = [&](std::size_t i) { return time_key(time_of_ms(found[i].ms)); };
+        // Stamps in ms alone sort as the times made of them do.
+        const auto key_at = [&](std::size_t i) { return TimeKey{found[i].ms, 0}; };
         order = stable_time_order(TimeKeys(found.size(), key_at));
     }
     // As for a lyrics file: the page faults under the lines and their texts cost most.
@@ -134,7 +135,10 @@ std::vector<linelrc> synced_lines(std::string_view body) {
     lines.reserve(found.size());
     advise_huge_pages(lines.data(), lines.capacity() * sizeof(linelrc));
     advise_heap_growth();
+    // In time order the records come from all over: fetched into the cache some lines ahead.
+    constexpr std::size_t lines_ahead = 16;
     for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!order.empty() && i + lines_ahead < order.size()) __builtin_prefetch(&found[order[i + lines_ahead]]);
         const SyncedLine& line = found[order.empty() ? i : order[i]];
         lines.emplace_back(time_of_ms(line.ms)).word.assign(texts, line.at, line.size);
     }
