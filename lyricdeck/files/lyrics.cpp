@@ -73,10 +73,13 @@ bool before(const Parsed& x, const Parsed& y) {
 // time order a file's lines come from all over it.
 constexpr std::size_t lines_ahead = 8;
 
-// The kept lines of a text, in time order, into `lines` (empty). Parsed in place first into
-// small records that point into the text, then put in order by their stamps alone, so that each
-// line is built once, in its place, with its text copied once, and `lines` is reserved exactly.
-void read_lines(std::string_view bytes, std::vector<linelrc>& lines) {
+}  // namespace
+
+// Parsed in place first into small records that point into the text, then put in order by their
+// stamps alone, so that each line is built once, in its place, with its text copied once, and
+// `lines` is reserved exactly.
+void read_lyric_lines(std::string_view text_bytes, std::vector<linelrc>& lines) {
+    const std::string_view bytes = without_byte_order_mark(text_bytes);
     TextLines text_lines(bytes, LoneCr::ends_line);
     LargeArray<Parsed> parsed;
     // Never more than a file of this size can hold: the shortest line kept, "[0]x" and its
@@ -127,7 +130,16 @@ void read_lines(std::string_view bytes, std::vector<linelrc>& lines) {
     }
 }
 
-}  // namespace
+bool holds_lyric_line(std::string_view text) {
+    TextLines text_lines(without_byte_order_mark(text), LoneCr::ends_line);
+    std::string_view line;
+    Time time;
+    std::string_view word;
+    while (text_lines.next(line)) {
+        if (parse_lyric_line(line, time, word) && !word.empty()) return true;
+    }
+    return false;
+}
 
 void LRC::read_bytes(std::string p, std::string_view file_bytes) {
     s.clear();
@@ -135,7 +147,7 @@ void LRC::read_bytes(std::string p, std::string_view file_bytes) {
     {
         // UTF-16 and legacy encodings become UTF-8 here; UTF-8 is read in place.
         std::string decoded;
-        read_lines(without_byte_order_mark(to_utf8(file_bytes, decoded) ? decoded : file_bytes), s);
+        read_lyric_lines(to_utf8(file_bytes, decoded) ? decoded : file_bytes, s);
     }
     // The scratch arrays and the decoded text are gone; what the heap keeps free of them goes
     // back too, so that what stays is what the lines hold.

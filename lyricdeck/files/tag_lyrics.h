@@ -9,20 +9,15 @@
 #include "lyric_line.h"
 #include "tag_source.h"
 
-/// One line of synchronised lyrics as a tag holds it: its stamp in ms and its text.
-struct SyncedText {
-    std::uint32_t ms;
-    std::string text;
-};
-
-/// Lyrics found in a tag: synchronised lines, or a text that may be LRC.
+/// Lyrics found in a tag: lines timed by the tag itself, or a text that may be LRC.
 struct TagLyrics {
-    std::vector<SyncedText> synced;
+    std::vector<linelrc> synced;  // each with text, in order of time
     std::string text;
 };
 
 /// What each container's tags hold, best first. A tag cut off or lying about a length gives
-/// what was found before the lie.
+/// what was found before the lie. The ID3 readers keep only the lyrics that count: the first
+/// SYLT with lines, else the first USLT holding timed lines.
 std::vector<TagLyrics> id3_lyrics(TagSource& in, std::uint64_t at, std::uint64_t end);
 std::vector<TagLyrics> wav_lyrics(TagSource& in);
 std::vector<TagLyrics> flac_lyrics(TagSource& in);

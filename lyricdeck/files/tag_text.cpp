@@ -5,8 +5,12 @@
 
 #include "platform/text_decoding.h"
 
-std::string take_id3_string(std::string_view& bytes, Id3Encoding encoding, bool& utf16_big_endian) {
-    const bool wide = encoding == Id3Encoding::utf16_bom || encoding == Id3Encoding::utf16be;
+namespace {
+
+bool is_wide(Id3Encoding encoding) { return encoding == Id3Encoding::utf16_bom || encoding == Id3Encoding::utf16be; }
+
+// Where the string at the front of `bytes` ends, before its terminator.
+std::size_t string_end(std::string_view bytes, bool wide) {
     std::size_t end = 0;
     if (wide) {
         while (end + 1 < bytes.size() && (bytes[end] != '\0' || bytes[end + 1] != '\0')) end += 2;
@@ -15,6 +19,19 @@ std::string take_id3_string(std::string_view& bytes, Id3Encoding encoding, bool&
         end = bytes.find('\0');
         if (end == std::string_view::npos) end = bytes.size();
     }
+    return end;
+}
+
+}  // namespace
+
+std::size_t id3_string_size(std::string_view bytes, Id3Encoding encoding) {
+    const bool wide = is_wide(encoding);
+    return std::min(bytes.size(), string_end(bytes, wide) + (wide ? 2 : 1));
+}
+
+std::string take_id3_string(std::string_view& bytes, Id3Encoding encoding, bool& utf16_big_endian) {
+    const bool wide = is_wide(encoding);
+    const std::size_t end = string_end(bytes, wide);
     std::string_view raw = bytes.substr(0, end);
     bytes.remove_prefix(std::min(bytes.size(), end + (wide ? 2 : 1)));
 
@@ -34,13 +51,4 @@ std::string take_id3_string(std::string_view& bytes, Id3Encoding encoding, bool&
     }
     if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
     return std::string(raw);
-}
-
-std::string lyrics_text_lines(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '\r' && (i + 1 == out.size() || out[i + 1] != '\n')) out[i] = '\n';
-    }
-    return out;
 }

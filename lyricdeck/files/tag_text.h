@@ -13,6 +13,6 @@ enum class Id3Encoding { latin1 = 0, utf16_bom = 1, utf16be = 2, utf8 = 3 };
 /// sets for the strings after it.
 std::string take_id3_string(std::string_view& bytes, Id3Encoding encoding, bool& utf16_big_endian);
 
-/// A tag's lyrics text ready for the lines reader: without a UTF-8 byte-order mark, and with
-/// each lone CR (the line end some taggers write) made a line feed.
-std::string lyrics_text_lines(std::string_view text);
+/// The bytes that the string at the front of `bytes` takes, its terminator included, as
+/// take_id3_string would take them; without decoding it.
+std::size_t id3_string_size(std::string_view bytes, Id3Encoding encoding);

@@ -48,7 +48,34 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
+std::string sylt(const std::vector<std::pair<std::uint32_t, std::string>>& entries) {
+    return id3_frame(4, "SYLT", sylt_body(utf8, entries));
+}
+
+std::string repeated(const std::string& frame, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += frame;
+    return out;
+}
+
+// A tag of a timed USLT and padding, `size` bytes after its header.
+std::string padded_tag(std::size_t size) {
+    const std::string frame = uslt(4, utf8, lrc);
+    return id3_tag(4, frame + std::string(size - frame.size(), '\0')) + mp3_audio();
+}
+
+// Many entries out of order, two under each stamp, with the lines they make.
+std::pair<std::string, Lines> shuffled_sylt() {
+    std::vector<std::pair<std::uint32_t, std::string>> entries;
+    Lines expected;
+    for (std::uint32_t i = 0; i < 3000; ++i) entries.emplace_back((2999 - i) / 2 * 10, "line " + std::to_string(i));
+    for (std::uint32_t i = 0; i < 3000; ++i) expected.emplace_back(i / 2 * 10, "line " + std::to_string(i % 2 ? 3000 - i : 2998 - i));
+    return {id3(4, sylt(entries)), expected};
+}
+
 std::vector<Case> cases() {
+    const std::string empty_frames = repeated(id3_frame(4, "TXXX", ""), 4095);
+    const auto [shuffled, shuffled_lines] = shuffled_sylt();
     const std::string frame_too_large = "USLT" + syncsafe(5000) + be(0, 2) + uslt_body(utf8, lrc);
     const std::string v23_extended = be(6, 4) + std::string(6, '\0');
     const std::string v24_extended = syncsafe(6) + std::string("\x01\x00", 2);
@@ -70,6 +97,21 @@ std::vector<Case> cases() {
         {"SYLT in MPEG frames leaves USLT",
          id3(4, id3_frame(4, "SYLT", sylt_body(utf8, synced, 1)) + uslt(4, utf8, lrc)), lrc_lines},
         {"untimed USLT, then a timed one", id3(4, uslt(4, utf8, "Just words\nno times\n") + uslt(4, utf8, lrc)), lrc_lines},
+        {"many untimed USLT, then a timed one", id3(4, repeated(uslt(4, utf8, "Just words\n[ti:Harbour]\n[00:01]\n"), 3000) + uslt(4, utf8, lrc)), lrc_lines},
+        {"first timed USLT counts", id3(4, uslt(4, utf8, lrc) + uslt(4, utf8, accented)), lrc_lines},
+        {"SYLT syllables before the first line start join it",
+         id3(4, sylt({{500, "Sing"}, {800, "ing"}, {3000, "\nRest"}, {3500, " on"}})), {{500, "Singing"}, {3000, "Rest on"}}},
+        {"SYLT line ends inside a line become spaces, empty lines dropped",
+         id3(4, sylt({{100, "\r\n"}, {200, "one\r\ntwo\n"}, {300, "\n"}, {400, "\nthree"}})), {{100, "one  two"}, {400, "three"}}},
+        {"SYLT entries out of order, each a line", id3(4, sylt({{3000, "b"}, {1000, "a"}, {1000, "c"}, {2000, ""}})),
+         {{1000, "a"}, {1000, "c"}, {3000, "b"}}},
+        {"many SYLT entries out of order", shuffled, shuffled_lines},
+        {"SYLT without lines leaves the USLT", id3(4, sylt({{100, ""}, {200, "\r\n"}}) + uslt(4, utf8, lrc)), lrc_lines},
+        {"first SYLT with lines counts", id3(4, sylt({{100, ""}}) + sylt(synced) + sylt({{5, "Other"}})), synced_lines},
+        {"frames up to the cap are read", id3(4, empty_frames + uslt(4, utf8, lrc)), lrc_lines},
+        {"no frame past the cap is read", id3(4, empty_frames + id3_frame(4, "TXXX", "") + uslt(4, utf8, lrc)), {}},
+        {"tag of 16 MiB", padded_tag(tag_read_cap), lrc_lines},
+        {"tag over 16 MiB", padded_tag(tag_read_cap + 1), {}},
         {"v2.3 unsynchronised tag",
          id3_tag(3, unsynchronised(uslt(3, latin1, "[00:01.00]\xC3\xBF\xC3\xBF end\n")), 0x80) + mp3_audio(),
          {{1000, "\xC3\xBF\xC3\xBF end"}}},
