@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "song_facts.h"
 
@@ -24,10 +25,11 @@ std::uint64_t units_to_ms(std::uint64_t count, std::uint64_t rate);
 /// Fills each fact `into` lacks from `from` (one tag standing in for another).
 void fill_missing(SongFacts& into, const SongFacts& from);
 
-/// A short text field of a legacy tag (ID3v1, RIFF INFO) as UTF-8, decoded by the rules for
-/// lyrics files: UTF-8 or UTF-16 as such, other text in the encoding the system recognises,
-/// and else as ISO 8859-1. Trailing NULs and spaces go.
-std::string legacy_field_text(std::string_view bytes);
+/// The short text fields of one legacy tag (ID3v1, RIFF INFO) as UTF-8, decoded together by the
+/// rules for lyrics files (one guess of the encoding for the whole tag, from all its text):
+/// UTF-8 or UTF-16 as such, other text in the encoding the system recognises, and else as
+/// ISO 8859-1. Trailing NULs and spaces go.
+std::vector<std::string> legacy_fields_text(const std::vector<std::string_view>& fields);
 
 /// The readers of each container: each adds what its file's tags and headers hold.
 /// `at` is where the container starts (after an ID3v2 tag in front of a FLAC stream).

@@ -18,9 +18,9 @@ void add_values(std::string_view body, FactText& field) {
 }
 
 // An ID3v1 field: its bytes up to the first NUL.
-std::string v1_field(std::string_view tag, std::size_t at, std::size_t size) {
-    std::string_view field = tag.substr(at, size);
-    return legacy_field_text(field.substr(0, field.find('\0')));
+std::string_view v1_field(std::string_view tag, std::size_t at, std::size_t size) {
+    const std::string_view field = tag.substr(at, size);
+    return field.substr(0, field.find('\0'));
 }
 
 }  // namespace
@@ -48,9 +48,10 @@ bool id3v1_facts(TagSource& in, SongFacts& facts) {
     if (in.size() < id3v1_size || !in.read(in.size() - id3v1_size, id3v1_size, tag) || tag.compare(0, 3, "TAG") != 0) return false;
     // Title, artist and album of 30 bytes, a year, a comment whose last two bytes hold a NUL
     // and the track in v1.1, and a genre.
-    add_tag_text(facts.title, v1_field(tag, 3, 30));
-    add_tag_text(facts.artist, v1_field(tag, 33, 30));
-    add_tag_text(facts.album, v1_field(tag, 63, 30));
+    const std::vector<std::string> text = legacy_fields_text({v1_field(tag, 3, 30), v1_field(tag, 33, 30), v1_field(tag, 63, 30)});
+    add_tag_text(facts.title, text[0]);
+    add_tag_text(facts.artist, text[1]);
+    add_tag_text(facts.album, text[2]);
     if (tag[125] == '\0') add_tag_track(facts, static_cast<unsigned char>(tag[126]));
     return true;
 }

@@ -76,9 +76,21 @@ void fill_missing(SongFacts& into, const SongFacts& from) {
     }
 }
 
-std::string legacy_field_text(std::string_view bytes) {
-    while (!bytes.empty() && is_blank(bytes.back())) bytes.remove_suffix(1);
-    return legacy_field_to_utf8(bytes);
+std::vector<std::string> legacy_fields_text(const std::vector<std::string_view>& fields) {
+    // One text of a line each: line feeds stand alone in every encoding the decoder knows.
+    std::string joined;
+    for (std::string_view field : fields) {
+        while (!field.empty() && is_blank(field.back())) field.remove_suffix(1);
+        for (const char c : field) joined += c == '\n' ? ' ' : c;
+        joined += '\n';
+    }
+    const std::string text = legacy_field_to_utf8(joined);
+    std::vector<std::string> out;
+    for (std::size_t from = 0, end = text.find('\n'); end != std::string::npos; from = end + 1, end = text.find('\n', from)) {
+        out.push_back(text.substr(from, end - from));
+    }
+    out.resize(fields.size());
+    return out;
 }
 
 SongFacts facts_from_tags(TagSource& in) {

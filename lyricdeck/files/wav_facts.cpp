@@ -1,6 +1,8 @@
 // Facts of WAV files: an "id3 " chunk first, then the LIST/INFO chunk's fields, and the length
 // that the data chunk's size over the format's byte rate tells. The audio is never read.
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "byte_order.h"
 #include "fact_readers.h"
@@ -12,17 +14,23 @@ constexpr int most_chunks = 4096;
 
 // INFO's fields: four-letter ids, each with its text (its length counts a NUL end).
 void info_facts(std::string_view info, SongFacts& facts) {
-    for (int fields = 0; fields < most_chunks && info.size() >= 8; ++fields) {
+    constexpr std::string_view ids[] = {"INAM", "IART", "IPRD", "IPRT", "ITRK"};
+    std::vector<std::string_view> fields(std::size(ids));
+    for (int count = 0; count < most_chunks && info.size() >= 8; ++count) {
         const std::string_view id = info.substr(0, 4);
         const std::uint64_t size = read_le(info, 4, 4);
         if (size > info.size() - 8) break;
         const std::string_view text = info.substr(8, size);
         info.remove_prefix(std::min<std::uint64_t>(info.size(), 8 + size + (size & 1)));
-        if (id == "INAM") add_tag_text(facts.title, legacy_field_text(text));
-        else if (id == "IART") add_tag_text(facts.artist, legacy_field_text(text));
-        else if (id == "IPRD") add_tag_text(facts.album, legacy_field_text(text));
-        else if (id == "IPRT" || id == "ITRK") add_tag_track(facts, legacy_field_text(text));
+        for (std::size_t i = 0; i < std::size(ids); ++i) {
+            if (id == ids[i] && fields[i].empty()) fields[i] = text.substr(0, text.find('\0'));
+        }
     }
+    const std::vector<std::string> text = legacy_fields_text(fields);
+    add_tag_text(facts.title, text[0]);
+    add_tag_text(facts.artist, text[1]);
+    add_tag_text(facts.album, text[2]);
+    add_tag_track(facts, text[3].empty() ? text[4] : text[3]);
 }
 
 }  // namespace
