@@ -19,7 +19,8 @@ void add_tag_track(SongFacts& facts, std::uint64_t track);
 /// Sets the length the stream headers tell, in ms; nothing for zero.
 void set_audio_length(SongFacts& facts, std::uint64_t ms);
 
-/// `count` units of `rate` a second in ms, without overflow; zero for a zero rate.
+/// `count` units of `rate` a second in ms, without overflow; zero for a zero rate or a length
+/// too large to count.
 std::uint64_t units_to_ms(std::uint64_t count, std::uint64_t rate);
 
 /// Fills each fact `into` lacks from `from` (one tag standing in for another).

@@ -195,9 +195,9 @@ void mpeg_facts(TagSource& in, SongFacts& facts) {
     }
     const std::uint64_t frames = counted_frames(*first);
     const std::uint64_t ms = units_to_ms(frames * frame.samples, frame.rate);
-    // A count that would make the audio's bit rate below what any encoder writes is a lie.
-    constexpr std::uint64_t least_bits_a_second = 1000;
-    if (ms != 0 && audio_bytes * 8 * 1000 / ms >= least_bits_a_second) {
+    // A count that would make the audio's bit rate below 1 kbit/s (a bit a ms), far below what
+    // any encoder writes, is a lie.
+    if (ms != 0 && audio_bytes * 8 >= ms) {
         set_audio_length(facts, ms);
     } else if (frame.bitrate != 0) {
         set_audio_length(facts, audio_bytes * 8 / frame.bitrate);

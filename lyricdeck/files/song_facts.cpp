@@ -56,8 +56,9 @@ void set_audio_length(SongFacts& facts, std::uint64_t ms) {
 }
 
 std::uint64_t units_to_ms(std::uint64_t count, std::uint64_t rate) {
-    if (rate == 0) return 0;
-    // Whole seconds and the rest apart, so that no count overflows.
+    // Whole seconds and the rest apart, so that no count overflows; a length past what ms can
+    // count is no length.
+    if (rate == 0 || count / rate > ~std::uint64_t{0} / 1000 - 1) return 0;
     return count / rate * 1000 + count % rate * 1000 / rate;
 }
 

@@ -207,6 +207,7 @@ std::vector<Case> cases() {
         {"WMA descriptor longer than its object", asf_file("Tide", "", {{"WM/AlbumTitle", 0, wide("Low Water")}}, 0, 0).replace(
                                                       asf_file("Tide", "", {{"WM/AlbumTitle", 0, wide("Low Water")}}, 0, 0).find(wide("Low Water")) - 2, 2, le(60000, 2)),
          "title=Tide (tag)"},
+        {"MP4 whose movie lasts past what ms count", m4a_file("", mvhd_v1(1, ~std::uint64_t{0} - 1), false), ""},
         {"no song", "just some text\n", ""},
         {"empty", "", ""},
     };
