@@ -54,7 +54,7 @@ std::string mvhd_v1(std::uint32_t scale, std::uint64_t duration) {
 }
 std::string sound_trak(std::uint32_t scale, std::uint32_t duration) {
     const std::string hdlr = mp4_box("hdlr", be(0, 8) + "soun" + std::string(13, '\0'));
-    const std::string mdhd = mp4_box("mdhd", be(0, 12) + be(scale, 4) + be(duration, 4) + be(0, 4));
+    const std::string mdhd = mp4_box("mdhd", std::string(12, '\0') + be(scale, 4) + be(duration, 4) + be(0, 4));
     return mp4_box("trak", mp4_box("tkhd", std::string(84, '\0')) + mp4_box("mdia", mdhd + hdlr));
 }
 
