@@ -35,7 +35,8 @@ struct SongFacts {
 };
 
 /// The facts that the tags and stream headers of the song in `in` hold, told by its first bytes
-/// (MP3, FLAC, Ogg Vorbis and Opus, MP4, WAV, ASF); bounded reads only, never the whole song.
+/// (MP3, ADTS AAC, FLAC, Ogg Vorbis and Opus, MP4, WAV, WMA); bounded reads only, never the
+/// whole song.
 /// A damaged or hostile file gives what was found before the damage.
 SongFacts facts_from_tags(TagSource& in);
 

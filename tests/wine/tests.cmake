@@ -43,6 +43,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/list_windows_names.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_list_and_player_read_lyrics_in_tags
     COMMAND bash ${wine_scripts}/tagged_songs.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run} $<TARGET_FILE:tag_song>)
+  add_test(NAME wine_song_facts_read_as_on_linux
+    COMMAND bash ${wine_scripts}/song_facts.sh ${wine_run} $<TARGET_FILE:print_song_facts>)
   add_test(NAME wine_lyricdeck_shows_gbk_lyrics_with_chinese_code_page
     COMMAND bash ${wine_scripts}/gbk_lyrics.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_plays_chinese_file_names_from_utf8_and_gbk_lists
@@ -65,6 +67,7 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_list_writes_a_list_that_plays
     wine_lyricdeck_list_takes_long_paths_folded_case_and_both_forms_and_a_utf16_list_plays
     wine_lyricdeck_list_and_player_read_lyrics_in_tags
+    wine_song_facts_read_as_on_linux
     wine_lyricdeck_shows_gbk_lyrics_with_chinese_code_page
     wine_lyricdeck_plays_chinese_file_names_from_utf8_and_gbk_lists
     PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 LABELS wine

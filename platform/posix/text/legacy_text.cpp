@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "legacy_text.h"
 #include "legacy_text_choice.h"
@@ -26,12 +28,33 @@ std::string detect_encoding(std::string_view bytes) {
     return uchardet_get_charset(detector.get());
 }
 
+// This thread's converters to UTF-8, one per encoding, kept open: opening one loads the
+// encoding's module, which costs more than converting a short text (a tag's fields).
+iconv_t converter_from(const std::string& encoding) {
+    struct Converters {
+        std::vector<std::pair<std::string, iconv_t>> open;
+        ~Converters() {
+            for (const auto& [name, cd] : open) iconv_close(cd);
+        }
+    };
+    thread_local Converters converters;
+    for (const auto& [name, cd] : converters.open) {
+        if (name == encoding) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+            return cd;
+        }
+    }
+    const iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+    if (cd != reinterpret_cast<iconv_t>(-1)) converters.open.emplace_back(encoding, cd);
+    return cd;
+}
+
 // Converts all of `bytes`; a byte that does not decode becomes one replacement character. The
 // output grows by doubling only, never per bad byte, so the cost stays linear in the bytes
 // however many of them are bad.
 // `strict`: fails at the first byte that does not decode instead.
 bool convert(const std::string& encoding, std::string_view bytes, std::string& out, bool strict = false) {
-    const iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+    const iconv_t cd = converter_from(encoding);
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     std::string converted(bytes.size() * 2 + 16, '\0');
     std::size_t used = 0;
@@ -63,11 +86,9 @@ bool convert(const std::string& encoding, std::string_view bytes, std::string& o
             in += skip;
             in_left -= skip;
         } else {
-            iconv_close(cd);
             return false;
         }
     }
-    iconv_close(cd);
     converted.resize(used);
     out = std::move(converted);
     return true;
