@@ -43,30 +43,47 @@ def fold(text):
     return " ".join(kept.split())
 
 
-def matches_get(record, title, artist, album, duration):
-    if fold(record.get("trackName")) != fold(title) or fold(record.get("artistName")) != fold(artist):
-        return False
+def matches_get(record, album, duration):
+    """Whether a record of the asked title and artist fits the album and length asked too."""
     if album is not None and fold(record.get("albumName")) != fold(album):
         return False
     if duration is not None:
         try:
             if abs(float(record.get("duration") or 0) - float(duration)) > 2:
                 return False
-        except ValueError:
+        except (TypeError, ValueError):
             return False
     return True
 
 
-def matches_search(record, title, artist, q):
-    if q is not None:
-        words = fold(q).split()
-        hay = " ".join(fold(record.get(k)) for k in ("trackName", "artistName", "albumName"))
-        return all(w in hay.split() for w in words)
-    if title is not None and fold(title) not in fold(record.get("trackName")):
-        return False
-    if artist is not None and fold(artist) not in fold(record.get("artistName")):
-        return False
-    return True
+class Catalogue:
+    """The records, found by folded title and artist (/api/get) and by the words of either
+    (/api/search: every word asked is a word of the record's), so that many songs stay quick."""
+
+    def __init__(self, records):
+        self.records = records
+        self.by_names = {}
+        self.by_word = {}
+        for i, r in enumerate(records):
+            self.by_names.setdefault((fold(r.get("trackName")), fold(r.get("artistName"))), []).append(r)
+            for field in ("trackName", "artistName", "albumName"):
+                for word in fold(r.get(field)).split():
+                    self.by_word.setdefault(word, set()).add(i)
+
+    def get(self, title, artist, album, duration):
+        for r in self.by_names.get((fold(title), fold(artist)), []):
+            if matches_get(r, album, duration):
+                return r
+        return None
+
+    def search(self, title, artist, q):
+        wanted = [(w, None) for w in fold(q).split()] if q is not None else \
+            [(w, "trackName") for w in fold(title).split()] + [(w, "artistName") for w in fold(artist).split()]
+        if not wanted:
+            return []
+        found = set.intersection(*(self.by_word.get(w, set()) for w, _ in wanted))
+        return [self.records[i] for i in sorted(found)
+                if all(field is None or w in fold(self.records[i].get(field)).split() for w, field in wanted)][:20]
 
 
 class Standin(ThreadingHTTPServer):
@@ -75,7 +92,7 @@ class Standin(ThreadingHTTPServer):
 
     def __init__(self, records, misbehave, max_requests, log):
         super().__init__(("127.0.0.1", 0), Handler)
-        self.records = records
+        self.catalogue = Catalogue(records)
         self.misbehave = {fold(k): v for k, v in misbehave.items()}
         self.busy_left = {k: v.get("times", 1) for k, v in self.misbehave.items() if v.get("kind") == "busy"}
         self.max_requests = max_requests
@@ -100,6 +117,8 @@ class Standin(ThreadingHTTPServer):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"  # keep-alive, as the real service
+    # Headers and body go out in two writes: without this each answer waits for a delayed ACK.
+    disable_nagle_algorithm = True
 
     def log_message(self, *args):
         pass
@@ -178,10 +197,10 @@ class Handler(BaseHTTPRequestHandler):
             self.send(400, json.dumps({"code": 400, "name": "ValidationError",
                                        "message": "track_name and artist_name are required"}))
             return
-        for record in self.server.records:
-            if matches_get(record, title, artist, args.get("album_name"), args.get("duration")):
-                self.send(200, json.dumps(self.shaped(record, trick)))
-                return
+        record = self.server.catalogue.get(title, artist, args.get("album_name"), args.get("duration"))
+        if record is not None:
+            self.send(200, json.dumps(self.shaped(record, trick)))
+            return
         self.send(404, json.dumps({"code": 404, "name": "TrackNotFound",
                                    "message": "Failed to find specified track"}))
 
@@ -191,8 +210,8 @@ class Handler(BaseHTTPRequestHandler):
             self.send(400, json.dumps({"code": 400, "name": "ValidationError",
                                        "message": "q or track_name is required"}))
             return
-        found = [self.shaped(r, trick) for r in self.server.records if matches_search(r, title, artist, q)]
-        self.send(200, json.dumps(found[:20]))
+        found = [self.shaped(r, trick) for r in self.server.catalogue.search(title, artist, q)]
+        self.send(200, json.dumps(found))
 
 
 def main():
