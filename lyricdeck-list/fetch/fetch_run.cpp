@@ -114,7 +114,30 @@ SongReport write_lyrics(Shared& s, std::size_t index, const std::string& synced)
     return {index, SongOutcome::failed, SongOutcome::failed, "cannot write its lyrics: " + written.error};
 }
 
-SongReport asked_for(Shared& s, std::size_t index, const LyricsQuery& query);
+SongReport asked_for(Shared& s, std::size_t index, const LyricsQuery& query) {
+    SongReport report{index, SongOutcome::stopped, SongOutcome::stopped, {}};
+    if (s.halt) return report;
+    const SongAnswer answer = ask_for_song(s.client, s.settings.server, query);
+    if (answer.failure == HttpFailure::none) s.any_answer = true;
+    if (means_unreachable(answer.failure, s.any_answer)) {
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.unreachable.empty()) s.unreachable = answer.why;
+        s.halt = true;
+        return report;
+    }
+    switch (answer.answer) {
+    case Answer::found: return write_lyrics(s, index, answer.synced);
+    case Answer::plain_only: report.outcome = SongOutcome::plain_only; break;
+    case Answer::instrumental: report.outcome = SongOutcome::instrumental; break;
+    case Answer::not_found: report.outcome = SongOutcome::not_found; break;
+    case Answer::stopped: report.outcome = SongOutcome::stopped; break;
+    case Answer::failed:
+        report.outcome = SongOutcome::failed;
+        report.why = answer.why;
+        break;
+    }
+    return report;
+}
 
 SongReport fetch_one(Shared& s, std::size_t index) {
     const Song& song = s.songs[index];
@@ -145,31 +168,6 @@ SongReport fetch_one(Shared& s, std::size_t index) {
         s.cache->remember(key, *r, now_s(), s.cache_warnings);
     }
     return answered;
-}
-
-SongReport asked_for(Shared& s, std::size_t index, const LyricsQuery& query) {
-    SongReport report{index, SongOutcome::stopped, SongOutcome::stopped, {}};
-    if (s.halt) return report;
-    const SongAnswer answer = ask_for_song(s.client, s.settings.server, query);
-    if (answer.failure == HttpFailure::none) s.any_answer = true;
-    if (means_unreachable(answer.failure, s.any_answer)) {
-        const std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.unreachable.empty()) s.unreachable = answer.why;
-        s.halt = true;
-        return report;
-    }
-    switch (answer.answer) {
-    case Answer::found: return write_lyrics(s, index, answer.synced);
-    case Answer::plain_only: report.outcome = SongOutcome::plain_only; break;
-    case Answer::instrumental: report.outcome = SongOutcome::instrumental; break;
-    case Answer::not_found: report.outcome = SongOutcome::not_found; break;
-    case Answer::stopped: report.outcome = SongOutcome::stopped; break;
-    case Answer::failed:
-        report.outcome = SongOutcome::failed;
-        report.why = answer.why;
-        break;
-    }
-    return report;
 }
 
 void ask(Shared& s) {
