@@ -96,6 +96,8 @@ SongFacts facts_from_tags(TagSource& in) {
         wav_facts(in, facts);
     } else if (is_asf(head)) {
         asf_facts(in, facts);
+    } else if (starts(0, "ID3") || is_mpeg_frame(head)) {
+        mpeg_facts(in, facts);
     }
     return facts;
 }

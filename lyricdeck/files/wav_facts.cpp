@@ -50,6 +50,8 @@ void wav_facts(TagSource& in, SongFacts& facts) {
             data_size = size;
         } else if (id == "LIST" && size >= 4 && in.read(at, size, body) && body.compare(0, 4, "INFO") == 0) {
             info_facts(std::string_view(body).substr(4), info);
+        } else if (id == "id3 " || id == "ID3 ") {
+            id3v2_facts(in, at, at + size, facts);
         }
         at += size + (size & 1);  // chunks are padded to an even length
     }

@@ -92,6 +92,32 @@ std::string asf_file(const std::string& title, const std::string& author,
     return asf_header_guid + le(30 + objects.size(), 8) + le(3, 4) + "\x01\x02" + objects + std::string(500, '\0');
 }
 
+// MPEG-1 Layer III frames of 128 kbit/s at 44.1 kHz, joint stereo: 417 bytes, 1152 samples.
+const std::string mp3_header("\xFF\xFB\x90\x64", 4);
+std::string mp3_frames(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += mp3_header + std::string(413, '\x01');
+    return out;
+}
+// A first frame that holds a Xing (or Info) header after the side information, or VBRI's.
+std::string xing_frame(const std::string& id, std::uint32_t frames) {
+    return (mp3_header + std::string(32, '\0') + id + be(1, 4) + be(frames, 4)).append(417 - 48, '\0');
+}
+std::string vbri_frame(std::uint32_t frames) {
+    return (mp3_header + std::string(32, '\0') + "VBRI" + be(1, 2) + be(0, 4) + be(0, 4) + be(frames, 4)).append(417 - 54, '\0');
+}
+std::string text_frame(int version, const std::string& id, Encoding e, const std::string& body) {
+    return id3_frame(version, id, std::string(1, static_cast<char>(e)) + body);
+}
+std::string id3v1(const std::string& title, const std::string& album, char track) {
+    const auto field = [](std::string text, std::size_t size) { return text.append(size - text.size(), '\0'); };
+    return "TAG" + field(title, 30) + field("", 30) + field(album, 30) + "1999" + field("", 28) + std::string{'\0', track, '\x0C'};
+}
+std::string ape_tag(std::size_t items_bytes) {
+    const std::string footer = "APETAGEX" + le(2000, 4) + le(items_bytes + 32, 4) + le(1, 4) + le(0x80000000u, 4) + std::string(8, '\0');
+    return footer + std::string(items_bytes, 'i') + footer;
+}
+
 struct Case {
     const char* name;
     std::string bytes;
@@ -142,6 +168,45 @@ std::vector<Case> cases() {
         {"WMA with a text track number over the zero-based one",
          asf_file("Morning Tide", "", {{"WM/Track", 3, le(6, 4)}, {"WM/TrackNumber", 0, wide("9/12")}}, 20000000, 0),
          tide + " | track=9 (tag) | ms=2000 (audio)"},
+        {"MP3: ID3v2.3 in UTF-16 and a Xing header",
+         id3_tag(3, text_frame(3, "TIT2", utf16_bom, id3_string(utf16_bom, "Ça ira — 東京", false)) +
+                        text_frame(3, "TPE1", latin1, "Harbour Lights") + text_frame(3, "TALB", utf16be, id3_string(utf16be, "東京", false)) +
+                        text_frame(3, "TPE2", utf8, "Various") + text_frame(3, "TRCK", latin1, "07/12") + std::string(100, '\0')) +
+             xing_frame("Xing", 100) + mp3_frames(5),
+         "title=Ça ira — 東京 (tag) | artist=Harbour Lights (tag) | album=東京 (tag) | album artist=Various (tag) | track=7 (tag) | ms=2612 (audio)"},
+        {"MP3: ID3v2.2", id3_tag(2, text_frame(2, "TT2", latin1, "Caf\xE9") + text_frame(2, "TP1", latin1, "Ana") + text_frame(2, "TRK", latin1, "3")) +
+                             mp3_frames(10),
+         "title=Café (tag) | artist=Ana (tag) | track=3 (tag) | ms=260 (audio)"},
+        {"MP3: ID3v2.4's list of values", id3_tag(4, text_frame(4, "TPE1", utf8, std::string("Ana\0Bo\0Unknown Artist\0", 22))) + mp3_frames(3),
+         "artist=Ana; Bo (tag) | ms=78 (audio)"},
+        {"MP3: ID3v1 alone, its track, and an APE tag not counted as audio",
+         mp3_frames(100) + ape_tag(1000) + id3v1("Caf\xE9 au lait", "Low Water", 5),
+         "title=Café au lait (tag) | album=Low Water (tag) | track=5 (tag) | ms=2606 (audio)"},
+        {"MP3: ID3v2 first, ID3v1 for what it lacks", id3_tag(4, text_frame(4, "TIT2", utf8, "Tide")) + mp3_frames(3) + id3v1("Ebb", "Low Water", 0),
+         "title=Tide (tag) | album=Low Water (tag) | ms=78 (audio)"},
+        {"MP3: VBRI header", vbri_frame(100) + mp3_frames(2), "ms=2612 (audio)"},
+        {"MP3: an Info header counting no frames: bit rate over bytes", xing_frame("Info", 0) + mp3_frames(9), "ms=260 (audio)"},
+        {"MP3: a Xing header claiming 2^32-1 frames", xing_frame("Xing", 0xFFFFFFFFu) + mp3_frames(9), "ms=260 (audio)"},
+        {"MP3: padding and junk between the tag and the first frame",
+         id3_tag(3, text_frame(3, "TIT2", latin1, "Tide")) + std::string(300, '\0') + "\xFF\x00\xFF" + mp3_frames(10),
+         "title=Tide (tag) | ms=260 (audio)"},
+        {"MP3: a tag whose size runs past the file: no tag, but frames",
+         id3_tag(3, text_frame(3, "TIT2", latin1, "Tide")).replace(6, 4, syncsafe(1u << 27)) + mp3_frames(2), "ms=52 (audio)"},
+        {"FLAC behind an ID3v2 tag", id3_tag(3, text_frame(3, "TPE1", latin1, "Ana")) + flac_file(1000, 3000, {"TITLE=Tide"}),
+         "title=Tide (tag) | artist=Ana (tag) | ms=3000 (audio)"},
+        {"WAV: an id3 chunk over LIST/INFO",
+         wav_file(info_field("INAM", "Morning Tide") + info_field("IPRD", "Low Water"), 8000, 8000,
+                  riff_chunk("id3 ", id3_tag(4, text_frame(4, "TIT2", utf8, "Ça ira")))),
+         "title=Ça ira (tag) | album=Low Water (tag) | ms=1000 (audio)"},
+        // Hostile lengths: each ends with what was found before the lie.
+        {"MP4 whose moov runs past the file", m4a_file(items, mvhd_v0(1000, 5000), false).replace(24 + 0, 4, be(0x7FFFFFF0, 4)), ""},
+        {"MP4 of a 64-bit box size of zero", mp4_box("ftyp", "M4A ") + be(1, 4) + "moov" + be(0, 8), ""},
+        {"FLAC block past the file", flac_file(1000, 2000, {"TITLE=Tide"}).replace(43, 3, be(0xFFFFFF, 3)), "ms=2000 (audio)"},
+        {"WAV chunk of 4 GiB before INFO", wav(riff_chunk("junk", "") .replace(4, 4, le(0xFFFFFFF0u, 4)) + riff_chunk("LIST", "INFO" + info)), ""},
+        {"WMA object of size zero", asf_file("Tide", "", {}, 20000000, 0).replace(30 + 16, 8, le(0, 8)), ""},
+        {"WMA descriptor longer than its object", asf_file("Tide", "", {{"WM/AlbumTitle", 0, wide("Low Water")}}, 0, 0).replace(
+                                                      asf_file("Tide", "", {{"WM/AlbumTitle", 0, wide("Low Water")}}, 0, 0).find(wide("Low Water")) - 2, 2, le(60000, 2)),
+         "title=Tide (tag)"},
         {"no song", "just some text\n", ""},
         {"empty", "", ""},
     };

@@ -18,3 +18,12 @@ target_link_libraries(posix_layer_tests PRIVATE platform_posix GTest::gtest_main
 # The layer logs its start, each open and each end: into the build tree, not the user's log.
 gtest_discover_tests(posix_layer_tests DISCOVERY_TIMEOUT 30
   PROPERTIES TIMEOUT 120 LABELS posix ENVIRONMENT XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/state)
+
+# Song facts of files that ffmpeg makes at test time, against ffprobe's lengths and TagLib's tags.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
+add_executable(song_facts_oracle_test ${CMAKE_CURRENT_LIST_DIR}/song_facts_oracle_test.cpp)
+target_link_libraries(song_facts_oracle_test PRIVATE lyricdeck_core platform_posix PkgConfig::TAGLIB GTest::gtest_main)
+# One process for the whole table, which makes its files once.
+add_test(NAME song_facts_agree_with_ffprobe_and_taglib COMMAND song_facts_oracle_test)
+set_tests_properties(song_facts_agree_with_ffprobe_and_taglib PROPERTIES TIMEOUT 120 LABELS posix)
