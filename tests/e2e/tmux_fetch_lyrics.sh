@@ -26,7 +26,7 @@ song() {
     -metadata title="$title" -metadata artist="$artist" ${album:+-metadata album="$album"} "$@" "$file"
 }
 song "$music/1 Dawn.flac" 'Dawn' 'Harbour Lights' 'Low Water'
-song "$music/2 Ebb.m4a" 'Ebb & Flow' 'Harbour Lights' 'Not Their Album'
+song "$music/2 Ebb.mp3" 'Ebb & Flow' 'Harbour Lights' 'Not Their Album'
 song "$music/3 Unknown.ogg" 'Unheard' 'Nobody'
 song "$music/4 Tagged.opus" 'Tagged' 'Harbour Lights' '' -metadata lyrics='[00:00.30]in its tags'
 song "$music/5 Beside.m4a" 'Beside' 'Harbour Lights'
@@ -74,7 +74,7 @@ expect_file "$music/6 Six.lrc" '[00:00.30]Six, fetched' '[00:01.30]Six, line two
 expect_file "$kept" '[00:00.30]Kept apart'
 [[ ! -e $music/3\ Unknown.lrc && ! -e $music/Read\ Only/1\ Kept.lrc ]] || note_failure "a .lrc was written where none belongs"
 expect_file "$music/5 Beside.lrc" '[00:00.30]beside the song'
-expect_file "$music/list3.txt" '1 Dawn.lrc' '1 Dawn.flac' '2 Ebb.lrc' '2 Ebb.m4a' '3 Unknown.lrc' '3 Unknown.ogg' \
+expect_file "$music/list3.txt" '1 Dawn.lrc' '1 Dawn.flac' '2 Ebb.lrc' '2 Ebb.mp3' '3 Unknown.lrc' '3 Unknown.ogg' \
   '4 Tagged.opus' '4 Tagged.opus' '5 Beside.lrc' '5 Beside.m4a' '6 Six.lrc' '6 Six.flac' "$kept" 'Read Only/1 Kept.ogg'
 
 # Asked by the tags: the album first, then without it (2 Ebb), then a search (3 Unknown);
