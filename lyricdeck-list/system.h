@@ -21,5 +21,9 @@ void prepare_console();
 /// Enter is pressed, so that what it printed can be read; does nothing otherwise.
 void keep_own_console_open();
 
+/// Whether standard output is a terminal (a console on Windows), where a progress line can be
+/// redrawn in place, rather than a pipe or a file.
+bool output_is_terminal();
+
 /// The list as this system's player reads it: separator and line end.
 ListStyle system_list_style();

@@ -52,5 +52,10 @@ void keep_own_console_open() {
     (void)std::getchar();
 }
 
+bool output_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 // Windows names cannot hold a double quote.
 ListStyle system_list_style() { return {'\\', "\r\n", ""}; }

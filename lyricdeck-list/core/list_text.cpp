@@ -35,7 +35,8 @@ std::vector<Unlistable> drop_unlistable(std::vector<Song>& songs, const ListStyl
 std::string list_text(const std::vector<Song>& songs, const ListStyle& style) {
     std::string text;
     for (const Song& song : songs) {
-        ((text += relative_path(song.folder, song.lyrics, style.separator)) += style.line_end);
+        text += song.lyrics_kept_apart ? song.lyrics : relative_path(song.folder, song.lyrics, style.separator);
+        text += style.line_end;
         ((text += relative_path(song.folder, song.media, style.separator)) += style.line_end);
     }
     return text;

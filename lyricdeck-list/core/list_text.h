@@ -28,6 +28,6 @@ std::string relative_path(const std::vector<std::string>& folder, const std::str
 /// refuse; gives their media paths and the reasons.
 std::vector<Unlistable> drop_unlistable(std::vector<Song>& songs, const ListStyle& style);
 
-/// The list in `style`: for each song its lyrics path, then its media path, each ending in the
-/// line end; no blank lines and no byte-order mark.
+/// The list in `style`: for each song its lyrics path (absolute for lyrics kept apart), then its
+/// media path, each ending in the line end; no blank lines and no byte-order mark.
 std::string list_text(const std::vector<Song>& songs, const ListStyle& style);

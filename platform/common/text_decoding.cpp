@@ -86,3 +86,9 @@ bool to_utf8(std::string_view bytes, std::string& out) {
     const std::string_view text = bytes.substr(0, bytes.find('\x1A'));
     return !is_valid_utf8(text) && legacy_to_utf8(text, out);
 }
+
+std::string legacy_field_to_utf8(std::string_view bytes) {
+    std::string out;
+    if (to_utf8(bytes, out)) return out;
+    return is_valid_utf8(bytes) ? std::string(bytes) : latin1_to_utf8(bytes);
+}

@@ -137,8 +137,9 @@ inline std::string flac(const std::vector<std::pair<int, std::string>>& blocks) 
 }
 
 /// An Ogg stream of `packets`, at most `segments_per_page` lacing values a page, so that a
-/// packet can span pages.
-inline std::string ogg(const std::vector<std::string>& packets, std::size_t segments_per_page = 255) {
+/// packet can span pages; its last page has the granule position `last_granule`.
+inline std::string ogg(const std::vector<std::string>& packets, std::size_t segments_per_page = 255,
+                       std::uint64_t last_granule = 0) {
     std::vector<unsigned char> lacing;
     std::string data;
     for (const std::string& packet : packets) {
@@ -157,7 +158,10 @@ inline std::string ogg(const std::vector<std::string>& packets, std::size_t segm
             table += static_cast<char>(lacing[seg + k]);
             size += lacing[seg + k];
         }
-        out += "OggS" + std::string(1, '\0') + std::string(1, page == 0 ? '\x02' : '\0') + std::string(8, '\0') +
+        const bool last = seg + count == lacing.size();
+        std::string granule;
+        for (int i = 0; i < 8; ++i) granule += static_cast<char>(last ? last_granule >> (8 * i) & 0xFF : 0);
+        out += "OggS" + std::string(1, '\0') + std::string(1, page == 0 ? '\x02' : '\0') + granule +
                le32(0x1234) + le32(static_cast<std::uint32_t>(page)) + le32(0) + static_cast<char>(count) + table +
                data.substr(from, size);
         from += size;

@@ -21,3 +21,7 @@ std::string utf16_units_to_utf8(std::string_view bytes, bool big_endian);
 
 /// ISO 8859-1 bytes as UTF-8.
 std::string latin1_to_utf8(std::string_view bytes);
+
+/// A short text field of a legacy tag (ID3v1, RIFF INFO) as UTF-8: decoded as to_utf8 decodes
+/// a lyrics file, and else, when it is not UTF-8, read as ISO 8859-1 (what taggers wrote).
+std::string legacy_field_to_utf8(std::string_view bytes);
