@@ -236,6 +236,10 @@ public:
         if (!WinHttpSetTimeouts(request_, connect, connect, whole, whole) ||
             !WinHttpSetOption(request_, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context))
             return failed(GetLastError());
+        // Compressed answers where the system can undo them (Windows 8.1 on): LRCLIB's JSON
+        // shrinks well. The body bound applies to the bytes as undone.
+        DWORD compressions = WINHTTP_DECOMPRESSION_FLAG_ALL;
+        WinHttpSetOption(request_, WINHTTP_OPTION_DECOMPRESSION, &compressions, sizeof compressions);
         if (WinHttpSetStatusCallback(request_, on_status, WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES, 0) ==
             WINHTTP_INVALID_STATUS_CALLBACK)
             return failed(GetLastError());

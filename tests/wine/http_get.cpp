@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
         {"a connection reset instead of an answer", base + "/reset", F::broken, 0, "", ""},
         {"an answer that is not HTTP", base + "/not-http", F::broken, 0, "", ""},
         {"a percent-encoded path and query reach the server unchanged", base + echoed + "#fragment", F::none, 200, echoed, ""},
+        {"a gzip body arrives as sent before packing", base + "/gzip", F::none, 200, "lyrics, packed\n", ""},
         {"the User-Agent as given", base + "/agent", F::none, 200, agent, ""},
         {"a scheme other than http", "ftp://127.0.0.1/ok", F::bad_url, 0, "", ""},
         {"a URL with a bare space", base + "/echo/a b", F::bad_url, 0, "", ""},

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The answers that http_get.exe asks for, on 127.0.0.1: plain, missing, busy, too big (with and
-without a length), slow, cut off, not HTTP, and echoes of the path and the User-Agent.
+without a length), compressed, slow, cut off, not HTTP, and echoes of the path and the User-Agent.
 
 Usage: http_get_server.py PORT_FILE
 Writes "PORT REFUSED_PORT" to PORT_FILE once listening; REFUSED_PORT had a listener a moment ago
 and has none now. Ends after 60 s or 60 requests, whichever comes first.
 """
+import gzip
 import http.server
 import io
 import os
@@ -59,6 +60,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"hello there\r\n\r\n")
         elif path.startswith("/echo/"):
             self.answer(200, path.encode("ascii"))
+        elif path == "/gzip":
+            # Compressed only for a client that said it can undo it.
+            if "gzip" in self.headers.get("Accept-Encoding", ""):
+                self.answer(200, gzip.compress(b"lyrics, packed\n"), [("Content-Encoding", "gzip")])
+            else:
+                self.answer(200, b"lyrics, packed\n")
         elif path == "/agent":
             self.answer(200, self.headers.get("User-Agent", "").encode("utf-8"))
         else:
