@@ -22,12 +22,13 @@ std::string server_problem(const std::string& url) {
 ParsedOptions parse_options(const std::vector<std::string>& args, const std::string& media_extensions) {
     Options options;
     CLI::App app("Writes FOLDER/list3.txt for lyricdeck: the media files under FOLDER and its sub-folders,\n"
-                 "each with the .lrc file beside it, by folder and then by name. Media files: " +
+                 "each with the .lrc file beside it, by folder and then by name.\nMedia files: " +
                      media_extensions +
                      ".\n"
                      "An old list3.txt is kept as list3.txt.bak (list3.txt.1.bak, ... when that is taken).",
                  "lyricdeck-list");
     app.add_option("FOLDER", options.folder, "The folder of songs (default: the current folder)")
+        ->type_name("")
         ->check([](const std::string& s) { return s.empty() ? std::string("FOLDER is empty") : std::string(); });
     CLI::Option* facts = app.add_flag("--facts", options.facts,
                                       "Print each song's title, artist, album, album artist, track and length, and "
@@ -36,6 +37,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::str
                                       "Ask LRCLIB for timed lyrics of the songs that have none, by their title, "
                                       "artist, album and length, and write them beside the songs");
     app.add_option("--server", options.server, std::string("The LRCLIB to ask (default: ") + default_lyrics_server + ")")
+        ->type_name("URL")
         ->check(server_problem)
         ->needs(fetch);
     app.add_flag("--fetch-again", options.fetch_again,

@@ -74,3 +74,12 @@ set_tests_properties(e2e_unknown_locale PROPERTIES TIMEOUT 30 LABELS "e2e")
 add_test(NAME e2e_tmux_lyrics_in_tags_listed_and_shown
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_tagged_songs.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:lyricdeck-list> $<TARGET_FILE:tag_song>)
 set_tests_properties(e2e_tmux_lyrics_in_tags_listed_and_shown PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
+
+# lyricdeck-list fetching lyrics from a stand-in LRCLIB, and the player showing them; Ctrl+C
+# during a slow answer.
+add_test(NAME e2e_tmux_fetch_lyrics
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_fetch_lyrics.sh $<TARGET_FILE:lyricdeck> $<TARGET_FILE:lyricdeck-list>)
+set_tests_properties(e2e_tmux_fetch_lyrics PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
+add_test(NAME e2e_tmux_fetch_interrupted
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_fetch_interrupted.sh $<TARGET_FILE:lyricdeck-list>)
+set_tests_properties(e2e_tmux_fetch_interrupted PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")

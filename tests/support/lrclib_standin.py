@@ -83,6 +83,9 @@ class Standin(ThreadingHTTPServer):
         self.lock = threading.Lock()
         self.log = log
 
+    def handle_error(self, request, client_address):
+        pass  # a client that hung up (or a reset acted out) is no news
+
     def count(self, line):
         """Counts one request; True while still within the bound."""
         with self.lock:
