@@ -11,9 +11,11 @@ scripts=$(cd "$(dirname "$0")" && pwd)
 source "$scripts/../support/lib.sh"
 # shellcheck source=../support/wine.sh
 source "$scripts/../support/wine.sh"
+# shellcheck source=../support/lrclib.sh
+source "$scripts/../support/lrclib.sh"
 wine_env "$2"
 windows_program "$1/lyricdeck-list.exe"
-require_tools ffmpeg python3
+require_tools ffmpeg
 at_exit stop_wine
 cd "$work"
 
@@ -40,14 +42,10 @@ cat >records.json <<'EOF'
    "instrumental": false, "plainLyrics": "Only words, no times", "syncedLyrics": null}
 ]}
 EOF
-python3 "$scripts/../support/lrclib_standin.py" records.json --log requests --max-requests 20 --lifetime 60 >standin.out &
-stop_at_exit $!
-wait_until 10000 test -s standin.out || fail "the stand-in LRCLIB did not start"
-read -r _ port <standin.out
-touch requests
+start_lrclib records.json --max-requests 20 --lifetime 60
 
 fetch() {
-  timeout -k 5 60 wine "$exe" --fetch-lyrics --server "http://127.0.0.1:$port" songs </dev/null >printed 2>err ||
+  timeout -k 5 60 wine "$exe" --fetch-lyrics --server "$lrclib_url" songs </dev/null >printed 2>err ||
     fail "lyricdeck-list.exe ended with $?: $(cat printed err)"
 }
 fetch
@@ -69,15 +67,15 @@ for song in 'Quiet Field' Unknown; do
 done
 tr -d '\r' <printed | grep -qxF 'Wrote songs\list3.txt: 4 songs, 2 with lyrics.' ||
   note_failure "lyricdeck-list.exe did not say it wrote a list of 4 songs, 2 with lyrics"
-grep -qF 'track_name=Caf%C3%A9%20Lumi%C3%A8re&artist_name=No%C3%A9%20%26%20Co' requests ||
+grep -qF 'track_name=Caf%C3%A9%20Lumi%C3%A8re&artist_name=No%C3%A9%20%26%20Co' <(lrclib_requests) ||
   note_failure "the service was not asked for Café Lumière in percent-encoded UTF-8"
 
-asked=$(wc -l <requests)
+asked=$(lrclib_requests | wc -l)
 fetch
-[ "$(wc -l <requests)" -eq "$asked" ] || note_failure "the second run asked the service again: $(tail -n +$((asked + 1)) requests)"
+[ "$(lrclib_requests | wc -l)" -eq "$asked" ] || note_failure "the second run asked the service again: $(lrclib_requests | tail -n +$((asked + 1)))"
 diff <(printf '[00:00.40]Une lumière dans la nuit\n[00:02.00]光の歌\n') 'songs/Café Lumière.lrc' >&2 ||
   note_failure "the second run changed Café Lumière.lrc"
 
-((failures == 0)) || { tr -d '\r' <printed; cat err requests; } >&2
+((failures == 0)) || { tr -d '\r' <printed; cat err; lrclib_requests; } >&2
 end_with_failures
 echo "lyricdeck-list.exe fetched over WinHTTP: 2 .lrc files written and paired, $asked requests, none on the second run"
