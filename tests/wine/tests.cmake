@@ -33,6 +33,10 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     COMMAND bash ${wine_scripts}/classic_console_request.sh ${wine_run})
   add_test(NAME wine_folder_listing_matches_names_as_windows_opens_them
     COMMAND bash ${wine_scripts}/folder_listing.sh ${wine_run})
+  add_test(NAME wine_winhttp_client_answers_statuses_limits_and_failures
+    COMMAND bash ${wine_scripts}/http_get.sh ${wine_run})
+  add_test(NAME wine_lyricdeck_list_fetches_lyrics_over_winhttp_from_a_standin_lrclib
+    COMMAND bash ${wine_scripts}/fetch_lyrics.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_refuses_media_path_com1_at_once
     COMMAND bash ${wine_scripts}/device_media.sh ${LYRICDECK_WINDOWS_BUILD_DIR} ${wine_run})
   add_test(NAME wine_lyricdeck_lyric_control_sequences_leave_terminal_alone
@@ -64,6 +68,8 @@ if(LYRICDECK_WINDOWS_BUILD_DIR)
     wine_lyricdeck_refuses_media_path_com1_at_once
     wine_lyricdeck_asks_for_classic_console_host_once_and_carries_on_when_refused
     wine_folder_listing_matches_names_as_windows_opens_them
+    wine_winhttp_client_answers_statuses_limits_and_failures
+    wine_lyricdeck_list_fetches_lyrics_over_winhttp_from_a_standin_lrclib
     wine_lyricdeck_list_writes_a_list_that_plays
     wine_lyricdeck_list_takes_long_paths_folded_case_and_both_forms_and_a_utf16_list_plays
     wine_lyricdeck_list_and_player_read_lyrics_in_tags
