@@ -37,6 +37,8 @@ stty -g >'$work/stty.before'
 cd '$music' && '$lister' --fetch-lyrics --server '$lrclib_url'
 echo "status \$?"
 stty -g >'$work/stty.after'
+# The pane stays, so that its cursor is read from the live terminal.
+sleep 60
 RUN
 start_pane fetch "exec bash '$work/run.sh'" 80x6
 # The three quick songs are in; the slow one waits.
