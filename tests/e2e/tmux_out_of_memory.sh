@@ -38,15 +38,15 @@ logged() { [[ $(log_of "$1") == *"$2"* ]]; }
 vm_kib() { awk '$1 == "VmSize:" { print $2 }' "/proc/$1/status"; }
 
 # Runs the player without a terminal, unlimited, on list LYRICS MEDIA as run NAME, until its
-# log holds WHAT; prints its address space then (KiB).
+# log holds WHAT, in environment ENV; prints its address space then (KiB).
 settled_size() {
-  local name=$1 lyrics=$2 media=$3 what=$4 pid size
+  local name=$1 lyrics=$2 media=$3 what=$4 environment=${5:-$(without_bus)} pid size
   mkdir -p "$work/$name"
   ln -sf "$work/$lyrics" "$work/$name/$lyrics"
   ln -sf "$work/a.wav" "$work/$name/a.wav"
   printf '%s\n' "$lyrics" "$media" >"$work/$name/list3.txt"
-  (cd "$work/$name" && XDG_STATE_HOME=$work/state_$name exec env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR \
-    "$player" </dev/null >/dev/null 2>&1) &
+  # shellcheck disable=SC2086 # the env arguments are words
+  (cd "$work/$name" && XDG_STATE_HOME=$work/state_$name exec env $environment "$player" </dev/null >/dev/null 2>&1) &
   pid=$!
   wait_until 30000 logged "$name" "$what" || { stop "$pid"; fail "$name: never logged $what"; }
   sleep 0.5
@@ -56,18 +56,23 @@ settled_size() {
 }
 
 # The steady state, from runs that never reach the song's start with the big file: what its
-# load leaves (L), what the player holds without it (C), and with a song playing (P). Playing
-# it holds L, the song's own copy of the lines (L - C) and the song (P - C).
+# load leaves (L), what the player holds without it (C), and with a song playing (P, with and
+# without the bus). Playing it holds L, the song's own copy of the lines (L - C) and the song
+# (P - C); measured so, it is the same for today's player and for one that copies more.
 loaded=$(settled_size load tiny.lrc none.wav 'open "none.wav"')
 bare=$(settled_size bare one.lrc none.wav 'open "none.wav"')
-playing=$(settled_size playing one.lrc a.wav 'open "a.wav": opened')
-steady=$((2 * loaded - 2 * bare + playing - bare))
-echo "steady state: $steady KiB (load leaves $loaded, bare $bare, playing $playing)"
-
-# Five steps from just above the steady state to past where a second copy of the lines would
-# fit: 100 runs would take minutes, five per kind of run keep the test near two minutes.
-limits=()
-for percent in 5 8 12 16 20; do limits+=($((steady + steady * percent / 100))); done
+playing_without_bus=$(settled_size playing one.lrc a.wav 'open "a.wav": opened')
+playing_with_bus=$(settled_size playing_on_bus one.lrc a.wav 'open "a.wav": opened' "$(with_bus)")
+# Five steps per kind of run, from just above the steady state to where a whole second copy
+# of the lyrics text (113 MB) would fit: 20 runs of about 5 s keep the test near two minutes.
+declare -A limits
+for bus_kind in with_bus without_bus; do
+  playing_var=playing_$bus_kind
+  steady=$((2 * loaded - 2 * bare + ${!playing_var} - bare))
+  echo "steady state $bus_kind: $steady KiB (load leaves $loaded, bare $bare, playing ${!playing_var})"
+  limits[$bus_kind]=""
+  for percent in 5 8 11 14 17; do limits[$bus_kind]+=" $((steady + steady * percent / 100))"; done
+done
 write_playlist tiny.lrc a.wav
 
 # What each run found: whether the lyrics showed and the desktop got them.
@@ -76,6 +81,11 @@ summary=()
 tty_of() { tm display -p -t "$1" '#{pane_tty}'; }
 in_key_mode() { [[ $(stty -F "$(tty_of "$1")" -a) == *-icanon* ]]; }
 shows() { [[ $(picture "$1") == *"$2"* ]]; }
+# The song has started (its first line drawn), or the player has ended.
+started_in_pane() { shows "$1" "tiny song begins" || [ -s "$work/rc" ]; }
+started_in_file() { grep -q "tiny song begins" "$work/$1.out" || ! running "$2"; }
+# How long a song that lost its lyrics is given to end the player, if it were to.
+no_lyrics_wait_ms=10000
 
 # Asks the desktop's question of a player on the bus: its metadata, lyrics included. Prints
 # how many bytes of lyrics came back, or "no answer".
@@ -98,9 +108,10 @@ run_in_tmux() {
   start_pane "$run" "ulimit -c 0; trap : INT; stty -g >before; ulimit -v $limit; XDG_STATE_HOME=$work/state_$run env $environment '$player'; echo \$? >rc; while :; do sleep 60; done"
   wait_until 20000 in_key_mode "$run" || { note_failure "$run: the player never took the keys"; return; }
   wait_until 30000 logged "$run" 'open "a.wav"' || { note_failure "$run: the song never opened: $(log_of "$run")"; return; }
-  if [[ $environment == DBUS* ]] && wait_until 5000 on_bus; then asked=$(asked_lyrics); fi
-  sleep 1
+  wait_until "$no_lyrics_wait_ms" started_in_pane "$run" || true
   if shows "$run" "tiny song begins"; then shown=yes; fi
+  if [[ $environment == DBUS* ]] && [ ! -s "$work/rc" ] && wait_until 5000 on_bus; then asked=$(asked_lyrics); fi
+  sleep 0.5
   if [ -s "$work/rc" ]; then
     note_failure "$run: the player ended by itself with status $(cat "$work/rc"): $(log_of "$run" | tail -1)"
     return
@@ -119,14 +130,16 @@ run_in_tmux() {
 # One run without a terminal (its own session, output to a file): RUN, LIMIT, ENV. SIGINT as
 # Ctrl+C would send it; a background job of a script would otherwise start with it ignored.
 run_without_terminal() {
-  local run=$1 limit=$2 environment=$3 pid status asked=-
+  local run=$1 limit=$2 environment=$3 pid status shown=no asked=-
   # shellcheck disable=SC2086 # the env arguments are words
   (cd "$work"; ulimit -c 0; ulimit -v "$limit"; XDG_STATE_HOME=$work/state_$run exec setsid env --default-signal=INT $environment \
     "$player" </dev/null >"$work/$run.out" 2>&1) &
   pid=$!
   wait_until 30000 logged "$run" 'open "a.wav"' || { note_failure "$run: the song never opened: $(log_of "$run")"; stop "$pid"; return; }
-  if [[ $environment == DBUS* ]] && wait_until 5000 on_bus; then asked=$(asked_lyrics); fi
-  sleep 1
+  wait_until "$no_lyrics_wait_ms" started_in_file "$run" "$pid" || true
+  if grep -q "tiny song begins" "$work/$run.out"; then shown=yes; fi
+  if [[ $environment == DBUS* ]] && running "$pid" && wait_until 5000 on_bus; then asked=$(asked_lyrics); fi
+  sleep 0.5
   if ! running "$pid"; then
     wait "$pid" && status=0 || status=$?
     note_failure "$run: the player ended by itself with status $status: $(log_of "$run" | tail -1)"
@@ -136,11 +149,11 @@ run_without_terminal() {
   wait_until 10000 none_running "$pid" || { note_failure "$run: SIGINT did not end the player"; stop "$pid"; return; }
   wait "$pid" && status=0 || status=$?
   [[ $status == 130 ]] || note_failure "$run: exit status $status after SIGINT, expected 130"
-  summary+=("$run: desktop lyrics $asked")
+  summary+=("$run: lyrics shown $shown, desktop lyrics $asked")
 }
 
-for limit in "${limits[@]}"; do
-  for bus_kind in with_bus without_bus; do
+for bus_kind in with_bus without_bus; do
+  for limit in ${limits[$bus_kind]}; do
     run_in_tmux "tmux_${bus_kind}_$limit" "$limit" "$($bus_kind)"
     run_without_terminal "plain_${bus_kind}_$limit" "$limit" "$($bus_kind)"
   done
