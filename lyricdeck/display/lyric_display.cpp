@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "display/screen.h"
 #include "media/media_commands.h"
@@ -15,15 +16,19 @@ void LRC::print_back(bool fg) {
     if (!fg || now < 0 || now >= static_cast<int>(s.size())) {
         return;
     }
-    S.print(s[now++].word);
+    // A line whose copy does not fit in memory is passed by, not drawn; the song goes on.
+    try {
+        S.print(s[now].word);
+    } catch (const std::bad_alloc&) {
+    }
+    ++now;
 }
 
 bool is_finished() {
     // Quoted here and bare in getCurrentPlayTime: both are the player's fixed command texts
     // (the device takes either), and the Wine trace check holds them byte for byte.
-    const std::string command = "status \"" + current_alias() + "\" position";
     char reply[128];
-    if (mciSendStringA(command.c_str(), reply, sizeof reply, nullptr) != 0 || Rebuild) {
+    if (send_to_current("status \"%s\" position", reply, sizeof reply) != 0 || Rebuild) {
         return true;
     }
     // Within one millisecond of the end (a length at the lowest value cannot be lowered).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/lyrics.h"
+#include "platform/seam.h"
 
 /// Length of the current song in ms; 0 after a refused query (reported, then a 10 s pause).
 long long get_length(MP3 mp);
@@ -22,3 +23,8 @@ void stopMP3();
 void close_alias(const std::string& alias);
 /// The alias of the current device, copied under state_mutex.
 std::string current_alias();
+/// Sends a fixed command to the current device: `format` with "%s" for its alias and, where
+/// it has one, "%lld" for `number` after it. Made on the stack, since the aliases are short: the
+/// commands of every poll never need the heap, and never fail for want of it. 0 or an MCI
+/// error code (any non-zero, unsent, for a text too long, which the player's never are).
+MCIERROR send_to_current(const char* format, char* reply, UINT reply_capacity, long long number = 0);

@@ -24,19 +24,21 @@ struct PlayerAsk {
 };
 
 /// Queues `request` from the desktop (`position_ms` for go_to only); any thread. The sink
-/// that the layer's desktop controls are given.
-void ask_player(PlayerRequest request, long long position_ms);
+/// that the layer's desktop controls are given. A request that does not fit in memory is lost.
+void ask_player(PlayerRequest request, long long position_ms) noexcept;
 /// Queues `request` from `source` (a string that lives for the run, e.g. "Ctrl+Right").
-void ask_player(PlayerRequest request, long long position_ms, const char* source);
+void ask_player(PlayerRequest request, long long position_ms, const char* source) noexcept;
 
 /// What `ask` is, for the log: "next from Ctrl+Right", "go to 61000 ms from the desktop".
 std::string described(const PlayerAsk& ask);
 
-/// Takes the queued next and previous requests, oldest first; the track-switch watcher.
-std::vector<PlayerAsk> take_switch_requests();
+/// Takes the queued next and previous requests, oldest first; the track-switch watcher. Short
+/// of memory none are taken: they wait for the next call.
+std::vector<PlayerAsk> take_switch_requests() noexcept;
 
-/// Takes the queued pause, resume and go-to requests, oldest first; the main thread.
-std::vector<PlayerAsk> take_transport_requests();
+/// Takes the queued pause, resume and go-to requests, oldest first; the main thread. Short of
+/// memory none are taken: they wait for the next call.
+std::vector<PlayerAsk> take_transport_requests() noexcept;
 
 /// Drops every queued request (tests, between runs).
 void forget_player_requests();

@@ -1,6 +1,8 @@
 // Installing the playlist: the files are read without the lock, the result installed with it.
 #include "playback/playlist_install.h"
 
+#include <new>
+
 #include "display/screen.h"
 #include "state/shared_state.h"
 
@@ -15,9 +17,13 @@ void load_playlist(Song_List& list, const std::string& id) {
     const bool empty = file.entries.empty();
     install_entries(list, std::move(file.entries));
     if (!empty) return;
-    const std::string name = id + ".txt";
     std::lock_guard<std::mutex> lock(state_mutex);
-    // On the screen rather than standard error, so that a Ctrl+M redraw keeps it.
-    S.print(opened ? name + " 里没有歌曲！" : "无法打开 " + name + "！");
+    // On the screen rather than standard error, so that a Ctrl+M redraw keeps it; short of
+    // memory for it, the screen stays blank.
+    try {
+        const std::string name = id + ".txt";
+        S.print(opened ? name + " 里没有歌曲！" : "无法打开 " + name + "！");
+    } catch (const std::bad_alloc&) {
+    }
     S.reprint();
 }

@@ -65,8 +65,14 @@ void MP3_with_LRC::play() {
         now_lrc = LRC();
     }
     now_lrc.now = 0;
-    length_of_music = get_length(m);
-    tell_desktop_song_started(m.pos);
+    try {
+        length_of_music = get_length(m);
+    } catch (const std::bad_alloc&) {
+        // No memory for the copy of the record that the query takes: asked without it, the
+        // length is the same; only a refusal's message lacks the path.
+        length_of_music = get_length(MP3());
+    }
+    tell_desktop_song_started(m.pos, l.s);
 }
 
 void Song_List::read(std::string id) { install_entries(*this, read_playlist(id).entries); }

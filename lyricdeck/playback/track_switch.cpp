@@ -34,7 +34,7 @@ void switch_song(void (Song_List::*move)(int)) {
 
 void carry_out_switches() {
     for (const PlayerAsk& ask : take_switch_requests()) {
-        log_line("switch: " + described(ask));
+        log_made([&] { return "switch: " + described(ask); });
         switch_song(ask.request == PlayerRequest::next ? &Song_List::add : &Song_List::del);
     }
 }

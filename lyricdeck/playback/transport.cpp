@@ -31,7 +31,7 @@ void transport_song_started() { paused = false; }
 bool carry_out_transport() {
     bool jumped = false;
     for (const PlayerAsk& ask : take_transport_requests()) {
-        log_line(described(ask));
+        log_made([&] { return described(ask); });
         switch (ask.request) {
             case PlayerRequest::pause:
                 set_paused(true);

@@ -56,8 +56,8 @@ bool LogFile::rotate() {
     return static_cast<bool>(file_);
 }
 
-void LogFile::write(const std::string& line) {
-    std::string text = line.substr(0, longest_line);
+void LogFile::write(std::string_view line) {
+    std::string text(line.substr(0, longest_line));
     // Not into the middle of a UTF-8 sequence.
     if (text.size() < line.size()) {
         while (!text.empty() && (static_cast<unsigned char>(line[text.size()]) & 0xC0) == 0x80) text.pop_back();
@@ -85,7 +85,7 @@ void LogFile::write(const std::string& line) {
     size_ += entry.size();
 }
 
-void write_process_log(std::filesystem::path (*folder)(), const std::string& line) noexcept {
+void write_process_log(std::filesystem::path (*folder)(), std::string_view line) noexcept {
     try {
         // Never destroyed: lines come from detached threads and from the exit path.
         static LogFile* const log = new LogFile(folder(), log_file_name, log_file_bound);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 /// The log's file name in its folder, and the size at which it is rotated.
 constexpr char log_file_name[] = "lyricdeck.log";
@@ -22,7 +23,7 @@ public:
     LogFile(std::filesystem::path folder, std::string name, std::uintmax_t bound);
 
     /// Appends `line`: a line break inside it becomes a space, and it is cut at 4 KiB.
-    void write(const std::string& line);
+    void write(std::string_view line);
 
     /// The file written now.
     std::filesystem::path path() const { return folder_ / name_; }
@@ -47,4 +48,4 @@ private:
 /// Appends `line` to the process's one log file, in the folder that `folder` names when first
 /// called (empty: no log); what each system's log_line does. Any thread; never throws: a line
 /// that does not fit in memory is lost.
-void write_process_log(std::filesystem::path (*folder)(), const std::string& line) noexcept;
+void write_process_log(std::filesystem::path (*folder)(), std::string_view line) noexcept;

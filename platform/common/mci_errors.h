@@ -8,6 +8,7 @@ constexpr MCIERROR unrecognized_keyword = 259;
 constexpr MCIERROR unrecognized_command = 261;
 constexpr MCIERROR hardware = 262;
 constexpr MCIERROR invalid_device_name = 263;
+constexpr MCIERROR out_of_memory = 264;
 constexpr MCIERROR device_open = 265;
 constexpr MCIERROR cannot_load_driver = 266;
 constexpr MCIERROR param_overflow = 268;

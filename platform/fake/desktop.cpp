@@ -1,6 +1,7 @@
 // The desktop as tests script it: it records what the player publishes and sends requests as
 // MPRIS or a media key would.
 #include <mutex>
+#include <new>
 
 #include "fake.h"
 
@@ -44,6 +45,10 @@ void Desktop::start(PlayerRequestSink to) {
     sink = to;
 }
 
+std::string Desktop::lyrics_of(const NowPlaying& now, std::size_t max_bytes) {
+    return now.details == nullptr ? std::string() : now.details->lyrics_text(max_bytes);
+}
+
 void Desktop::publish(const NowPlaying& now) {
     std::lock_guard<std::mutex> lock(m);
     seen.push_back(now);
@@ -53,4 +58,10 @@ void Desktop::publish(const NowPlaying& now) {
 
 void start_desktop_controls(PlayerRequestSink sink) { fake::desktop.start(sink); }
 
-void publish_now_playing(const NowPlaying& now) { fake::desktop.publish(now); }
+void publish_now_playing(const NowPlaying& now) noexcept {
+    try {
+        fake::desktop.publish(now);
+    } catch (const std::bad_alloc&) {
+        // As on the real desktops: news that does not fit is not told.
+    }
+}

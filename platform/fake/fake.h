@@ -161,6 +161,9 @@ public:
     void request(PlayerRequest request, long long position_ms = 0) const;
     /// Everything published, in order.
     std::vector<NowPlaying> published() const;
+    /// The lyrics that `now` gives when the desktop asks for at most `max_bytes` of them, as
+    /// MPRIS asks; empty without details.
+    static std::string lyrics_of(const NowPlaying& now, std::size_t max_bytes);
 
     // Used by the seam functions.
     void start(PlayerRequestSink sink);

@@ -22,10 +22,10 @@ void clear_log() {
 
 }  // namespace fake
 
-void log_line(const std::string& line) noexcept {
+void log_line(std::string_view line) noexcept {
     try {
         std::lock_guard<std::mutex> lock(fake::m);
-        fake::lines.push_back(line);
+        fake::lines.emplace_back(line);
     } catch (...) {
         // As the real layers: a line that cannot be kept is lost.
     }

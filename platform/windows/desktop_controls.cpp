@@ -55,4 +55,4 @@ void start_desktop_controls(PlayerRequestSink sink) {
     }
 }
 
-void publish_now_playing(const NowPlaying&) {}
+void publish_now_playing(const NowPlaying&) noexcept {}

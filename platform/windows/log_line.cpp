@@ -17,4 +17,4 @@ std::filesystem::path log_folder() {
 
 }  // namespace
 
-void log_line(const std::string& line) noexcept { write_process_log(log_folder, line); }
+void log_line(std::string_view line) noexcept { write_process_log(log_folder, line); }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player as the desktop sees it over MPRIS, on a private session bus: playerctl finds it,
-# switches, pauses, seeks and quits it, reads its metadata; the signals go out; a second player
-# takes a name of its own. Without a bus the player starts as fast as before.
+# switches, pauses, seeks and quits it, reads its metadata and desktop entry; the signals go
+# out; a second player takes a name of its own. Without a bus the player starts as fast as before.
 # Usage: mpris_playerctl.sh PATH_TO_LYRICDECK
 set -euo pipefail
 player=$(readlink -f "${1:?path to lyricdeck}")
@@ -53,6 +53,10 @@ meta=$(pc metadata)
 [[ $meta == *"xesam:url"*"file://$work/s2.wav"* ]] || note_failure "no URL of s2 in: $meta"
 [[ $meta == *"[00:05.00]song 2 at five"* ]] || note_failure "no lyrics in: $meta"
 [[ $(pc status) == Playing ]] || note_failure "status is $(pc status)"
+# The desktop entry that names and pictures the player, on the root interface.
+entry=$(gdbus call --session -d org.mpris.MediaPlayer2.lyricdeck -o /org/mpris/MediaPlayer2 \
+  -m org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2 DesktopEntry 2>&1)
+[[ $entry == "(<'lyricdeck'>,)" ]] || note_failure "DesktopEntry is $entry"
 
 # Next and previous, each once.
 pc next >/dev/null

@@ -35,9 +35,10 @@ add_test(NAME e2e_tmux_ways_out COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_ways
 add_test(NAME e2e_tmux_job_control COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_ways_out.sh $<TARGET_FILE:lyricdeck>
          ctrl_z_fg bg_term amp_fg)
 set_tests_properties(e2e_tmux_ways_out e2e_tmux_job_control PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
-# A song of tiny lyric lines under address-space limits: it plays on, and Ctrl+C ends it.
+# A song of tiny lyric lines under address-space limits above the steady state, in tmux and
+# without a terminal, with and without a session bus: it plays on, and Ctrl+C ends it.
 add_test(NAME e2e_tmux_out_of_memory COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_out_of_memory.sh $<TARGET_FILE:lyricdeck>)
-set_tests_properties(e2e_tmux_out_of_memory PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")
+set_tests_properties(e2e_tmux_out_of_memory PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "e2e;tmux;mpris")
 add_test(NAME e2e_tmux_textprobe
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_textprobe.sh $<TARGET_FILE:textprobe>)
 set_tests_properties(e2e_tmux_textprobe PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "e2e;tmux")

@@ -29,13 +29,16 @@
 //  - GetAsyncKeyState: the three watchers (and the main thread in tests), never under the lock.
 //  - GetTickCount, SetConsoleOutputCP, end_process: any thread, no lock needed.
 //  - start_desktop_controls: the main thread, once, at start-up; publish_now_playing: the main
-//    thread, never under state_mutex. Both return at once. The sink given to the first is
-//    called from the layer's own threads, at any time after it returned.
+//    thread, never under state_mutex. Both return at once and never throw. The sink given to
+//    the first is called from the layer's own threads, at any time after it returned, and so
+//    are a published song's details (SongDetails), never under a lock of the layer's.
 //  - log_line: any thread, also under state_mutex (its own lock nests inside and calls
 //    nothing back); blocks only for one short append to a file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // log_line, in a header of its own for the layer's files that cannot take the rest of this one.
@@ -190,8 +193,19 @@ void start_platform(const PlatformParts& parts);
 enum class PlayerRequest { next, previous, pause, resume, toggle_pause, go_to };
 
 /// Where the desktop's requests go; `position_ms` counts for go_to only. Any thread; returns
-/// at once, the request queued.
+/// at once, the request queued (lost when memory runs short); never throws.
 using PlayerRequestSink = void (*)(PlayerRequest request, long long position_ms);
+
+/// What the desktop may ask of a song beyond its news, made from the player's records only
+/// when asked, on the asker's thread: never at the song's start.
+class SongDetails {
+public:
+    virtual ~SongDetails() = default;
+    /// The lyric lines as LRC text, time tags included, in the order they are shown: whole
+    /// lines only, at most `max_bytes` of them. Empty when there are none, or when memory runs
+    /// short. Any thread, also long after the song ended; never throws.
+    virtual std::string lyrics_text(std::size_t max_bytes) const noexcept = 0;
+};
 
 /// The song now playing, as the desktop is told of it.
 struct NowPlaying {
@@ -205,8 +219,9 @@ struct NowPlaying {
     /// The media path as the list names it.
     std::string media_path;
     long long length_ms = 0;
-    /// The lyric lines as LRC text, time tags included, in the order they are shown.
-    std::string lyrics;
+    /// The song's lyrics and more, made when the desktop asks; null when there is nothing to
+    /// ask (no song, or memory ran short at its start).
+    std::shared_ptr<const SongDetails> details;
     /// True when this news is a jump of the position, to position_ms.
     bool seeked = false;
     long long position_ms = 0;
@@ -216,5 +231,6 @@ struct NowPlaying {
 /// keys), which send what they are asked to `sink`. Without a desktop nothing happens.
 void start_desktop_controls(PlayerRequestSink sink);
 
-/// Tells the desktop what plays now: at each song start, pause, resume and jump.
-void publish_now_playing(const NowPlaying& now);
+/// Tells the desktop what plays now: at each song start, pause, resume and jump. News that
+/// does not fit in memory is not told.
+void publish_now_playing(const NowPlaying& now) noexcept;

@@ -1,9 +1,12 @@
 // The seam's desktop functions on Linux: the song now playing is kept here for MPRIS, whose
 // requests go to the player's sink.
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "mpris.h"
 #include "platform/seam.h"
@@ -28,18 +31,18 @@ void start_desktop_controls(PlayerRequestSink to) {
     mpris::start();
 }
 
-void publish_now_playing(const NowPlaying& now) {
+void publish_now_playing(const NowPlaying& now) noexcept {
     bool new_song;
-    {
+    try {
+        // Copied before the lock, swapped in under it: news that does not fit leaves the last.
+        player_view::Song told{now.listed, now.paused, now.song, now.media_path, now.length_ms, now.details};
+        std::string told_alias = now.alias;
         std::lock_guard<std::mutex> lock(song_mutex);
         new_song = now.song != song.number;
-        song.listed = now.listed;
-        song.paused = now.paused;
-        song.number = now.song;
-        song.media_path = now.media_path;
-        song.length_ms = now.length_ms;
-        if (new_song) song.lyrics = now.lyrics;
-        alias = now.alias;
+        std::swap(song, told);
+        std::swap(alias, told_alias);
+    } catch (const std::bad_alloc&) {
+        return;
     }
     mpris::changed(new_song, now.seeked, now.position_ms);
 }
@@ -51,16 +54,22 @@ Song now() {
     return song;
 }
 
-long long position_ms() {
-    std::string device;
+long long position_ms() noexcept {
+    // On the stack: the player's aliases are short, and a query then never fails for memory.
+    char command[96];
     {
         std::lock_guard<std::mutex> lock(song_mutex);
         if (!song.listed) return -1;
-        device = alias;
+        const int size = std::snprintf(command, sizeof command, "status %s position", alias.c_str());
+        if (size < 0 || static_cast<std::size_t>(size) >= sizeof command) return -1;
     }
     char reply[128] = {};
-    if (mciSendStringA(("status " + device + " position").c_str(), reply, sizeof reply, nullptr) != 0) return -1;
+    if (mciSendStringA(command, reply, sizeof reply, nullptr) != 0) return -1;
     return std::strtoll(reply, nullptr, 10);
+}
+
+std::string lyrics_of(const Song& song, std::size_t max_bytes) noexcept {
+    return song.details == nullptr ? std::string() : song.details->lyrics_text(max_bytes);
 }
 
 void next() { ask(PlayerRequest::next); }

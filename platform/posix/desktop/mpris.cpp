@@ -1,12 +1,18 @@
 // The MPRIS object is two tables, methods and properties, each entry with its handler, over
-// one snapshot of what plays (player_view). Everything here runs on the session-bus thread.
+// one snapshot of what plays (player_view). Everything here runs on the session-bus thread,
+// under GLib's C frames, which no exception may cross: memory run short in a handler costs
+// that one answer or signal.
 #include "mpris.h"
 
 #include <gio/gio.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "player_view.h"
@@ -21,6 +27,10 @@ constexpr const char* root_interface = "org.mpris.MediaPlayer2";
 constexpr const char* player_interface = "org.mpris.MediaPlayer2.Player";
 constexpr const char* bus_name = "org.mpris.MediaPlayer2.lyricdeck";
 constexpr const char* no_track = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+// The name of the desktop entry (lyricdeck.desktop) that shows the player's name and icon.
+constexpr const char* desktop_entry = "lyricdeck";
+// Lyric overlays want the words, not a whole file: a song's lyrics go out up to this many bytes.
+constexpr std::size_t lyrics_bound = 256 * 1024;
 
 constexpr const char* introspection = R"(<node>
   <interface name="org.mpris.MediaPlayer2">
@@ -30,6 +40,7 @@ constexpr const char* introspection = R"(<node>
     <property name="CanRaise" type="b" access="read"/>
     <property name="HasTrackList" type="b" access="read"/>
     <property name="Identity" type="s" access="read"/>
+    <property name="DesktopEntry" type="s" access="read"/>
     <property name="SupportedUriSchemes" type="as" access="read"/>
     <property name="SupportedMimeTypes" type="as" access="read"/>
   </interface>
@@ -69,6 +80,9 @@ constexpr const char* introspection = R"(<node>
 
 // The bus connection once the object is on it; bus thread only.
 GDBusConnection* connection = nullptr;
+// Whether the player owns one of its names, so that the desktop can ask it; bus thread only.
+// Until then nothing is made for the desktop and no signal goes out.
+bool named = false;
 
 // D-Bus strings must be UTF-8; names and lyrics in other encodings show with U+FFFD.
 GVariant* text(const std::string& bytes) {
@@ -105,15 +119,57 @@ std::string url_of(const std::string& path) {
     return out;
 }
 
+// What the desktop is shown of one song beyond the player's news, made here from the player's
+// records when first asked, and kept until the next song; bus thread only. A piece that does
+// not fit in memory stays empty, and is left out.
+struct Shown {
+    std::uint64_t number = 0;
+    std::string title;
+    std::string url;
+    std::string lyrics;
+};
+
+const Shown& shown_of(const player_view::Song& song) {
+    static Shown shown;
+    static bool made = false;
+    if (made && shown.number == song.number) return shown;
+    shown = Shown{};
+    shown.number = song.number;
+    made = true;
+    try {
+        shown.title = title_of(song.media_path);
+        shown.url = url_of(song.media_path);
+    } catch (const std::bad_alloc&) {
+    }
+    shown.lyrics = player_view::lyrics_of(song, lyrics_bound);
+    return shown;
+}
+
+// One entry of a listed song's metadata: its key and value, or null to leave it out.
+struct MetadataEntry {
+    const char* key;
+    GVariant* (*value)(const player_view::Song& song, const Shown& shown);
+};
+
+GVariant* text_or_none(const std::string& value) { return value.empty() ? nullptr : text(value); }
+
+const MetadataEntry song_metadata[] = {
+    {"mpris:length", [](const player_view::Song& s, const Shown&) { return g_variant_new_int64(s.length_ms * 1000); }},
+    {"xesam:title", [](const player_view::Song&, const Shown& shown) { return text_or_none(shown.title); }},
+    {"xesam:url", [](const player_view::Song&, const Shown& shown) { return text_or_none(shown.url); }},
+    {"xesam:asText", [](const player_view::Song&, const Shown& shown) { return text_or_none(shown.lyrics); }},
+};
+
 GVariant* metadata(const player_view::Song& song) {
+    const std::string id = track_id(song);
     GVariantBuilder b;
     g_variant_builder_init(&b, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&b, "{sv}", "mpris:trackid", g_variant_new_object_path(track_id(song).c_str()));
+    g_variant_builder_add(&b, "{sv}", "mpris:trackid", g_variant_new_object_path(id.c_str()));
     if (song.listed) {
-        g_variant_builder_add(&b, "{sv}", "mpris:length", g_variant_new_int64(song.length_ms * 1000));
-        g_variant_builder_add(&b, "{sv}", "xesam:title", text(title_of(song.media_path)));
-        g_variant_builder_add(&b, "{sv}", "xesam:url", text(url_of(song.media_path)));
-        g_variant_builder_add(&b, "{sv}", "xesam:asText", text(song.lyrics));
+        const Shown& shown = shown_of(song);
+        for (const MetadataEntry& entry : song_metadata) {
+            if (GVariant* value = entry.value(song, shown)) g_variant_builder_add(&b, "{sv}", entry.key, value);
+        }
     }
     return g_variant_builder_end(&b);
 }
@@ -138,6 +194,7 @@ const Property properties[] = {
     {root_interface, "CanRaise", [](const player_view::Song&) { return g_variant_new_boolean(FALSE); }},
     {root_interface, "HasTrackList", [](const player_view::Song&) { return g_variant_new_boolean(FALSE); }},
     {root_interface, "Identity", [](const player_view::Song&) { return g_variant_new_string("lyricdeck"); }},
+    {root_interface, "DesktopEntry", [](const player_view::Song&) { return g_variant_new_string(desktop_entry); }},
     {root_interface, "SupportedUriSchemes", [](const player_view::Song&) { return no_strings(); }},
     {root_interface, "SupportedMimeTypes", [](const player_view::Song&) { return no_strings(); }},
     {player_interface, "PlaybackStatus", [](const player_view::Song& s) { return g_variant_new_string(status_of(s)); }},
@@ -165,7 +222,13 @@ const Property properties[] = {
 GVariant* get_property(GDBusConnection*, const gchar*, const gchar*, const gchar* interface, const gchar* name,
                        GError** error, gpointer) {
     for (const Property& p : properties) {
-        if (std::strcmp(p.interface, interface) == 0 && std::strcmp(p.name, name) == 0) return p.get(player_view::now());
+        if (std::strcmp(p.interface, interface) != 0 || std::strcmp(p.name, name) != 0) continue;
+        try {
+            return p.get(player_view::now());
+        } catch (const std::bad_alloc&) {
+            g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_MEMORY, "No memory for %s", name);
+            return nullptr;
+        }
     }
     g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", name);
     return nullptr;
@@ -241,7 +304,13 @@ void call_method(GDBusConnection* bus, const gchar*, const gchar*, const gchar* 
     }
     for (const Method& m : methods) {
         if (std::strcmp(m.interface, interface) == 0 && std::strcmp(m.name, name) == 0) {
-            m.run(parameters);
+            try {
+                m.run(parameters);
+            } catch (const std::bad_alloc&) {
+                g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.NoMemory",
+                                                           "lyricdeck ran short of memory");
+                return;
+            }
             g_dbus_method_invocation_return_value(invocation, nullptr);
             return;
         }
@@ -255,12 +324,14 @@ const GDBusInterfaceVTable vtable = {call_method, get_property, nullptr, {}};
 
 // ---- signals ----
 
+// Throws std::bad_alloc, before any signal is built, when the song does not fit.
 void emit_player_changes(GDBusConnection* bus, bool new_song) {
     const player_view::Song song = player_view::now();
+    GVariant* song_metadata = new_song ? metadata(song) : nullptr;
     GVariantBuilder changed;
     g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
     if (new_song) {
-        g_variant_builder_add(&changed, "{sv}", "Metadata", metadata(song));
+        g_variant_builder_add(&changed, "{sv}", "Metadata", song_metadata);
         for (const char* name : {"CanGoNext", "CanGoPrevious", "CanPlay", "CanPause", "CanSeek"}) {
             g_variant_builder_add(&changed, "{sv}", name, g_variant_new_boolean(song.listed));
         }
@@ -274,14 +345,18 @@ void on_name_lost(GDBusConnection* bus, const gchar* name, gpointer);
 
 // The plain name when it is free, else one with the process id, as MPRIS asks of a second
 // instance.
-void own_name(GDBusConnection* bus, const std::string& name) {
-    g_bus_own_name_on_connection(bus, name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr, on_name_lost,
+void own_name(GDBusConnection* bus, const char* name) {
+    g_bus_own_name_on_connection(bus, name, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+                                 [](GDBusConnection*, const gchar*, gpointer) { named = true; }, on_name_lost,
                                  nullptr, nullptr);
 }
 
 void on_name_lost(GDBusConnection* bus, const gchar* name, gpointer) {
+    named = false;
     if (bus != nullptr && std::strcmp(name, bus_name) == 0) {
-        own_name(bus, std::string(bus_name) + ".instance" + std::to_string(getpid()));
+        char instance[128];
+        std::snprintf(instance, sizeof instance, "%s.instance%ld", bus_name, static_cast<long>(getpid()));
+        own_name(bus, instance);
     }
 }
 
@@ -310,14 +385,18 @@ void start() {
     (void)started;
 }
 
-void changed(bool new_song, bool seeked, long long position_ms) {
+void changed(bool new_song, bool seeked, long long position_ms) noexcept {
     session_bus::run([new_song, seeked, position_ms](GDBusConnection* bus) {
-        if (connection == nullptr) return;
+        if (connection == nullptr || !named) return;
         if (seeked) {
             g_dbus_connection_emit_signal(bus, nullptr, object_path, player_interface, "Seeked",
                                           g_variant_new("(x)", static_cast<gint64>(position_ms) * 1000), nullptr);
-        } else {
+            return;
+        }
+        try {
             emit_player_changes(bus, new_song);
+        } catch (const std::bad_alloc&) {
+            // The signal is lost; the desktop reads the song again when it next asks.
         }
     });
 }

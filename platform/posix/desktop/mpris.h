@@ -8,7 +8,8 @@ namespace mpris {
 /// session bus, or before it was started, nothing happens.
 void start();
 /// What the player told changed: a new song (`new_song`), a pause or resume, or a jump to
-/// `position_ms` (`seeked`). Any thread; the signals go out on the bus thread.
-void changed(bool new_song, bool seeked, long long position_ms);
+/// `position_ms` (`seeked`). Any thread; the signals go out on the bus thread, once the player
+/// owns a name there; lost when memory runs short.
+void changed(bool new_song, bool seeked, long long position_ms) noexcept;
 
 }  // namespace mpris

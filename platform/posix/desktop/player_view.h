@@ -2,8 +2,12 @@
 // the GDBus code (GLib's TRUE and FALSE macros and the seam's constants do not mix in one file).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class SongDetails;
 
 namespace player_view {
 
@@ -14,15 +18,20 @@ struct Song {
     std::uint64_t number = 0;
     std::string media_path;
     long long length_ms = 0;
-    std::string lyrics;
+    /// What the player makes of the song when asked (see the seam's SongDetails); may be null.
+    std::shared_ptr<const SongDetails> details;
 };
 
-/// The song now; any thread (a copy, under a small lock of its own).
+/// The song now; any thread (a copy, under a small lock of its own). Throws std::bad_alloc
+/// when the copy does not fit.
 Song now();
 /// The device's own position of the song now, in ms; -1 when it does not answer.
-long long position_ms();
+long long position_ms() noexcept;
+/// The lyrics of `song` as LRC text, whole lines and at most `max_bytes`; empty when it has
+/// none or memory runs short. Made now, by the player: call it under no lock.
+std::string lyrics_of(const Song& song, std::size_t max_bytes) noexcept;
 
-/// Requests to the player; any thread, each returns at once.
+/// Requests to the player; any thread, each returns at once (dropped when memory runs short).
 void next();
 void previous();
 void pause();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -61,15 +62,21 @@ GDBusConnection* connect() {
 
 gboolean run_job(gpointer data) {
     auto* job = static_cast<Job*>(data);
-    (*job)(owner().bus);
+    // No exception may cross GLib's frames: a job that ran short of memory is left unfinished.
+    try {
+        (*job)(owner().bus);
+    } catch (const std::bad_alloc&) {
+    }
     return G_SOURCE_REMOVE;
 }
 
 void free_job(gpointer data) { delete static_cast<Job*>(data); }
 
-// Runs on the bus thread (o.m held by the caller or not needed).
-void invoke(Owner& o, Job job) {
-    g_main_context_invoke_full(o.context, G_PRIORITY_DEFAULT, run_job, new Job(std::move(job)), free_job);
+// Queues `job` for the bus thread (o.m held by the caller or not needed); one that does not
+// fit in memory is dropped.
+void invoke(Owner& o, Job job) noexcept {
+    Job* queued = new (std::nothrow) Job(std::move(job));
+    if (queued != nullptr) g_main_context_invoke_full(o.context, G_PRIORITY_DEFAULT, run_job, queued, free_job);
 }
 
 void serve(GMainContext* context) {
@@ -132,15 +139,19 @@ bool start() {
     return started;
 }
 
-void run(Job job) {
+void run(Job job) noexcept {
     Owner& o = owner();
     std::lock_guard<std::mutex> lock(o.m);
     if (!o.started || o.gone) return;
-    if (o.bus == nullptr) {
-        o.waiting.push_back(std::move(job));
+    if (o.bus != nullptr) {
+        invoke(o, std::move(job));
         return;
     }
-    invoke(o, std::move(job));
+    try {
+        o.waiting.push_back(std::move(job));
+    } catch (const std::bad_alloc&) {
+        // Dropped, as without a bus: a signal is lost, nothing more.
+    }
 }
 
 }  // namespace session_bus

@@ -14,7 +14,7 @@ namespace session_bus {
 using Job = std::function<void(GDBusConnection* bus)>;
 
 /// Runs `job` on the bus thread once connected, in the order given; dropped without a bus,
-/// and before start(). Any thread.
-void run(Job job);
+/// before start(), and when memory runs short. Any thread.
+void run(Job job) noexcept;
 
 }  // namespace session_bus

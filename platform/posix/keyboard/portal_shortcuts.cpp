@@ -186,8 +186,10 @@ std::string session_of(GVariant* results) {
 // The answer RESPONSE (0: done) with RESULTS to the request the client waits for.
 void answered(Client& client, guint32 response, GVariant* results) {
     static const char* const asked[] = {"CreateSession", "ListShortcuts", "BindShortcuts", "a late request"};
-    log_line(std::string("portal: ") + asked[static_cast<int>(client.stage)] + " answered " + std::to_string(response) +
-             (response == 0 ? " (done)" : " (refused or failed)"));
+    log_made([&] {
+        return std::string("portal: ") + asked[static_cast<int>(client.stage)] + " answered " + std::to_string(response) +
+               (response == 0 ? " (done)" : " (refused or failed)");
+    });
     switch (client.stage) {
         case Stage::creating:
             if (response == 0) client.session = session_of(results);

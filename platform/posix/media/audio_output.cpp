@@ -61,7 +61,7 @@ GstElement* silent_sink() {
 GstElement* make_audio_output() {
     static const std::string device_sink = [] {
         std::string found = find_device_sink();
-        log_line("audio output: " + (found.empty() ? std::string("no sound device answers; a silent sink keeps time") : found));
+        log_made([&] { return found.empty() ? "audio output: no sound device answers; a silent sink keeps time" : "audio output: " + found; });
         return found;
     }();
     if (!device_sink.empty()) {

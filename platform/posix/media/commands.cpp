@@ -1,5 +1,6 @@
 // mciSendStringA on GStreamer: the shared grammar parses, this table carries out each verb.
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "device_table.h"
@@ -122,5 +123,11 @@ MCIERROR mciSendStringA(const char* command, char* reply, UINT reply_capacity, H
     if (!gstreamer_ready()) {
         return mci_error::cannot_load_driver;
     }
-    return dispatch_mci(handlers, command, reply, reply_capacity);
+    // The grammar and the pipelines hold strings: a command that runs short of memory is
+    // refused as Windows refuses it, and whatever it had made is freed on the way out.
+    try {
+        return dispatch_mci(handlers, command, reply, reply_capacity);
+    } catch (const std::bad_alloc&) {
+        return mci_error::out_of_memory;
+    }
 }

@@ -51,8 +51,8 @@ std::string text_of_error(GstMessage* message) {
 }
 
 // Each song's open goes into the log with its result, and GStreamer's words when it failed.
-OpenResult logged(const std::string& path, OpenResult result, const std::string& why = {}) {
-    log_line("open \"" + path + "\": " + name_of(result) + (why.empty() ? "" : ": " + why));
+OpenResult logged(const std::string& path, OpenResult result, const std::string& why = {}) noexcept {
+    log_made([&] { return "open \"" + path + "\": " + name_of(result) + (why.empty() ? "" : ": " + why); });
     return result;
 }
 
@@ -187,8 +187,9 @@ OpenResult Pipeline::open(const std::string& path, std::unique_ptr<Pipeline>& ou
     if (uri == nullptr) {
         return logged(path, OpenResult::missing_file);
     }
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    // The sink first: its first making may throw for memory, and then nothing is made yet.
     GstElement* sink = make_audio_output();
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     if (playbin == nullptr || sink == nullptr) {
         g_free(uri);
         if (playbin != nullptr) {
@@ -211,7 +212,13 @@ OpenResult Pipeline::open(const std::string& path, std::unique_ptr<Pipeline>& ou
     gst_pipeline_use_clock(GST_PIPELINE(playbin), clock);
     gst_object_unref(clock);
 
-    auto state = std::make_unique<State>(playbin, gst_element_get_bus(playbin));
+    GstBus* bus = gst_element_get_bus(playbin);
+    std::unique_ptr<State> state(new (std::nothrow) State(playbin, bus));
+    if (state == nullptr) {
+        gst_object_unref(bus);
+        gst_object_unref(playbin);
+        return logged(path, OpenResult::no_elements);
+    }
     const OpenResult prerolled = state->preroll();
     if (prerolled != OpenResult::opened) {
         return logged(path, prerolled, state->error_text);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <streambuf>
 #include <thread>
 
@@ -103,11 +104,16 @@ void send(const std::string& sequence) {
 void write_text(int fd, const char* text, std::size_t size) {
     std::lock_guard<std::mutex> lock(output_mutex);
     for (std::size_t done = 0; done < size && !leaving.load(); done += piece_size) {
-        const std::string out = filter.feed(text + done, std::min(piece_size, size - done));
-        if (console.open) picture.feed(out);
-        // Text outside the console is the program's own stream: it goes out as any other
-        // program's would.
-        if (!console.open || !held_back.load()) write_all(fd, out);
+        // A piece that does not fit in memory is not drawn. Thrown on, it would leave the
+        // stream failed, and nothing drawn again.
+        try {
+            const std::string out = filter.feed(text + done, std::min(piece_size, size - done));
+            if (console.open) picture.feed(out);
+            // Text outside the console is the program's own stream: it goes out as any other
+            // program's would.
+            if (!console.open || !held_back.load()) write_all(fd, out);
+        } catch (const std::bad_alloc&) {
+        }
     }
 }
 
