@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <new>
+#include <string_view>
+#include <utility>
 
 #include "files/lrc_text.h"
+#include "files/song_facts.h"
 #include "media/media_commands.h"
 #include "platform/seam.h"
 #include "state/thread_owned_state.h"
@@ -14,7 +17,28 @@ namespace {
 // installed and never written again, so the desktop's thread reads it without state_mutex.
 class ListedSong final : public SongDetails {
 public:
-    explicit ListedSong(const std::vector<linelrc>& lines) : lines_(lines) {}
+    ListedSong(const std::vector<linelrc>& lines, std::string media_path)
+        : lines_(lines), media_path_(std::move(media_path)) {}
+
+    SongTags tags() const noexcept override {
+        try {
+            const SongFacts facts = song_facts(media_path_, media_path_);
+            SongTags tags;
+            tags.title = facts.title.text;
+            tags.album = facts.album.text;
+            tags.track = facts.track;
+            // Several artists come joined as taggers show them; the desktop takes a list.
+            std::string_view artists = facts.artist.text;
+            while (!artists.empty()) {
+                const std::size_t end = artists.find("; ");
+                tags.artists.emplace_back(artists.substr(0, end));
+                artists.remove_prefix(end == std::string_view::npos ? artists.size() : end + 2);
+            }
+            return tags;
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
+    }
 
     std::string lyrics_text(std::size_t max_bytes) const noexcept override {
         try {
@@ -26,6 +50,7 @@ public:
 
 private:
     const std::vector<linelrc>& lines_;
+    const std::string media_path_;
 };
 
 // The last news sent; main thread only.
@@ -43,7 +68,7 @@ void tell_desktop_song_started(const std::string& media_path, const std::vector<
     told.details.reset();
     // Each piece that does not fit is left out of this song's news; the song plays all the same.
     try {
-        told.details = std::make_shared<const ListedSong>(lines);
+        told.details = std::make_shared<const ListedSong>(lines, media_path);
     } catch (const std::bad_alloc&) {
     }
     try {

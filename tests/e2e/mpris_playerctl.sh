@@ -20,6 +20,9 @@ for n in 0 1 2; do
   printf '[00:00.10]song %s\n[00:05.00]song %s at five\n[00:08.00]song %s at eight\n' "$n" "$n" "$n" >"$work/s$n.lrc"
   write_wav "$work/s$n.wav" 30000
 done
+# The first song to play carries tags, which the desktop shows in place of its file's name.
+ffmpeg -loglevel error -y -f lavfi -i anullsrc=r=8000:cl=mono -t 30 -c:a pcm_s16le -metadata title="Harbour Lights" \
+  -metadata artist="Nova Lights" -metadata album="Night Drive" -metadata track=3 "$work/s2.wav"
 write_playlist s0.lrc s0.wav s1.lrc s1.wav s2.lrc s2.wav
 
 pc() { playerctl -p lyricdeck "$@" 2>&1; }
@@ -47,9 +50,12 @@ pid=$(player_pid)
 wait_until 5000 holds "$pid" s2 || note_failure "the first song is not s2 but $(song_open "$pid")"
 wait_picture p "$(rows '' '   song 2' '' '')" 5000
 
-# Metadata: title, URL and the lyrics with their tags.
+# Metadata: the song's tags, its URL and the lyrics with their time tags.
 meta=$(pc metadata)
-[[ $meta == *"xesam:title"*" s2"* ]] || note_failure "no title s2 in: $meta"
+[[ $meta == *"xesam:title"*" Harbour Lights"* ]] || note_failure "no title from the tags in: $meta"
+[[ $(pc metadata xesam:artist) == "Nova Lights" ]] || note_failure "no artist from the tags in: $meta"
+[[ $(pc metadata xesam:album) == "Night Drive" ]] || note_failure "no album from the tags in: $meta"
+[[ $(pc metadata xesam:trackNumber) == 3 ]] || note_failure "no track number from the tags in: $meta"
 [[ $meta == *"xesam:url"*"file://$work/s2.wav"* ]] || note_failure "no URL of s2 in: $meta"
 [[ $meta == *"[00:05.00]song 2 at five"* ]] || note_failure "no lyrics in: $meta"
 [[ $(pc status) == Playing ]] || note_failure "status is $(pc status)"

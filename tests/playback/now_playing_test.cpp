@@ -5,6 +5,7 @@
 #include "fake_test.h"
 #include "files/lrc_text.h"
 #include "state/shared_state.h"
+#include "tag_fixtures.h"
 
 namespace {
 
@@ -42,6 +43,41 @@ TEST_F(DesktopNews, EachSongsLyricsComeFromItsOwnLinesWhenAsked) {
     EXPECT_EQ(fake::Desktop::lyrics_of(news[0], 1 << 20),
               "[00:00.20]first\n[00:00.90]second\n[00:01.50]third\n[01:02.34]last\n");
     EXPECT_EQ(fake::Desktop::lyrics_of(news[1], 1 << 20), "");
+}
+
+// What the desktop shows of a song comes from the song's own file, read only when asked: its
+// tags (several artists as a list), or else its name, also for a file that is not there.
+TEST_F(DesktopNews, EachSongsTagsAreReadFromItsFileWhenAsked) {
+    using namespace tag_fixtures;
+    write_file("tagged.flac", flac({{4, vorbis_comment({"TITLE=Moon Harbour", "ARTIST=Nova Lights", "ARTIST=Ada",
+                                                           "ALBUM=Night Drive", "TRACKNUMBER=2/9"})}}));
+    write_file("Vera Lind - Paper Lanterns.wav", wav(""));
+    write_playlist({{"none.lrc", "tagged.flac"}, {"none.lrc", "Vera Lind - Paper Lanterns.wav"}, {"none.lrc", "gone.wav"}});
+    fake::media.file("tagged.flac", 1000).file("Vera Lind - Paper Lanterns.wav", 1000).file("gone.wav", 1000);
+    play_until(2500);
+
+    const std::vector<NowPlaying> news = fake::desktop.published();
+    ASSERT_EQ(news.size(), 3u);
+    struct Expected {
+        std::string path, title;
+        std::vector<std::string> artists;
+        std::string album;
+        std::uint32_t track;
+    };
+    const Expected expected[] = {
+        {"gone.wav", "gone", {}, "", 0},
+        {"tagged.flac", "Moon Harbour", {"Nova Lights", "Ada"}, "Night Drive", 2},
+        {"Vera Lind - Paper Lanterns.wav", "Paper Lanterns", {"Vera Lind"}, "", 0},
+    };
+    for (std::size_t i = 0; i < news.size(); ++i) {
+        ASSERT_NE(news[i].details, nullptr);
+        EXPECT_EQ(news[i].media_path, expected[i].path);
+        const SongTags tags = news[i].details->tags();
+        EXPECT_EQ(tags.title, expected[i].title) << expected[i].path;
+        EXPECT_EQ(tags.artists, expected[i].artists) << expected[i].path;
+        EXPECT_EQ(tags.album, expected[i].album) << expected[i].path;
+        EXPECT_EQ(tags.track, expected[i].track) << expected[i].path;
+    }
 }
 
 struct Bound {

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // log_line, in a header of its own for the layer's files that cannot take the rest of this one.
 #include "platform/log_line.h"
@@ -196,10 +197,22 @@ enum class PlayerRequest { next, previous, pause, resume, toggle_pause, go_to };
 /// at once, the request queued (lost when memory runs short); never throws.
 using PlayerRequestSink = void (*)(PlayerRequest request, long long position_ms);
 
+/// What a song's own file says it is; empty fields where it does not say.
+struct SongTags {
+    std::string title;
+    std::vector<std::string> artists;
+    std::string album;
+    std::uint32_t track = 0;
+};
+
 /// What the desktop may ask of a song beyond its news, made from the player's records only
 /// when asked, on the asker's thread: never at the song's start.
 class SongDetails {
 public:
+    /// The song's title, artists, album and track from its tags (or else from how its file is
+    /// named), read from its file now: only the bytes that hold them. All empty when the file
+    /// does not open or memory runs short. Any thread; never throws.
+    virtual SongTags tags() const noexcept = 0;
     virtual ~SongDetails() = default;
     /// The lyric lines as LRC text, time tags included, in the order they are shown: whole
     /// lines only, at most `max_bytes` of them. Empty when there are none, or when memory runs

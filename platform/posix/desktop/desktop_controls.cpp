@@ -72,6 +72,12 @@ std::string lyrics_of(const Song& song, std::size_t max_bytes) noexcept {
     return song.details == nullptr ? std::string() : song.details->lyrics_text(max_bytes);
 }
 
+Tags tags_of(const Song& song) noexcept {
+    if (song.details == nullptr) return {};
+    SongTags tags = song.details->tags();
+    return {std::move(tags.title), std::move(tags.artists), std::move(tags.album), tags.track};
+}
+
 void next() { ask(PlayerRequest::next); }
 void previous() { ask(PlayerRequest::previous); }
 void pause() { ask(PlayerRequest::pause); }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "player_view.h"
 #include "session_bus.h"
@@ -127,6 +128,7 @@ struct Shown {
     std::string title;
     std::string url;
     std::string lyrics;
+    player_view::Tags tags;
 };
 
 const Shown& shown_of(const player_view::Song& song) {
@@ -136,8 +138,10 @@ const Shown& shown_of(const player_view::Song& song) {
     shown = Shown{};
     shown.number = song.number;
     made = true;
+    // Read from the song's file here, on the bus thread, so that no song's start waits for it.
+    shown.tags = player_view::tags_of(song);
     try {
-        shown.title = title_of(song.media_path);
+        shown.title = shown.tags.title.empty() ? title_of(song.media_path) : shown.tags.title;
         shown.url = url_of(song.media_path);
     } catch (const std::bad_alloc&) {
     }
@@ -153,9 +157,23 @@ struct MetadataEntry {
 
 GVariant* text_or_none(const std::string& value) { return value.empty() ? nullptr : text(value); }
 
+GVariant* artists_or_none(const std::vector<std::string>& artists) {
+    if (artists.empty()) return nullptr;
+    GVariantBuilder b;
+    g_variant_builder_init(&b, G_VARIANT_TYPE("as"));
+    for (const std::string& artist : artists) g_variant_builder_add_value(&b, text(artist));
+    return g_variant_builder_end(&b);
+}
+
 const MetadataEntry song_metadata[] = {
     {"mpris:length", [](const player_view::Song& s, const Shown&) { return g_variant_new_int64(s.length_ms * 1000); }},
     {"xesam:title", [](const player_view::Song&, const Shown& shown) { return text_or_none(shown.title); }},
+    {"xesam:artist", [](const player_view::Song&, const Shown& shown) { return artists_or_none(shown.tags.artists); }},
+    {"xesam:album", [](const player_view::Song&, const Shown& shown) { return text_or_none(shown.tags.album); }},
+    {"xesam:trackNumber",
+     [](const player_view::Song&, const Shown& shown) {
+         return shown.tags.track == 0 ? nullptr : g_variant_new_int32(static_cast<gint32>(shown.tags.track));
+     }},
     {"xesam:url", [](const player_view::Song&, const Shown& shown) { return text_or_none(shown.url); }},
     {"xesam:asText", [](const player_view::Song&, const Shown& shown) { return text_or_none(shown.lyrics); }},
 };

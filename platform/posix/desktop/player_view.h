@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SongDetails;
 
@@ -22,6 +23,14 @@ struct Song {
     std::shared_ptr<const SongDetails> details;
 };
 
+/// What the song's file says it is (the seam's SongTags, which this header cannot include).
+struct Tags {
+    std::string title;
+    std::vector<std::string> artists;
+    std::string album;
+    std::uint32_t track = 0;
+};
+
 /// The song now; any thread (a copy, under a small lock of its own). Throws std::bad_alloc
 /// when the copy does not fit.
 Song now();
@@ -30,6 +39,9 @@ long long position_ms() noexcept;
 /// The lyrics of `song` as LRC text, whole lines and at most `max_bytes`; empty when it has
 /// none or memory runs short. Made now, by the player: call it under no lock.
 std::string lyrics_of(const Song& song, std::size_t max_bytes) noexcept;
+/// What the file of `song` says it is, read now by the player's reader; all empty when it says
+/// nothing, does not open or memory runs short. Call it under no lock.
+Tags tags_of(const Song& song) noexcept;
 
 /// Requests to the player; any thread, each returns at once (dropped when memory runs short).
 void next();
