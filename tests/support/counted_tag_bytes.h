@@ -1,14 +1,15 @@
-// Tag bytes in memory that count what is read of them: how little of a tag a reader takes.
+// Tag bytes held in memory that count what is read of them: how little of a tag a reader takes.
 #pragma once
 
 #include <cstring>
-#include <string_view>
+#include <string>
+#include <utility>
 
 #include "files/tag_source.h"
 
 class CountedTagBytes : public TagSource {
 public:
-    explicit CountedTagBytes(std::string_view bytes) : bytes_(bytes) {}
+    explicit CountedTagBytes(std::string bytes) : bytes_(std::move(bytes)) {}
     std::uint64_t size() const override { return bytes_.size(); }
 
     std::uint64_t bytes_read = 0;
@@ -21,5 +22,5 @@ private:
         ++reads;
         return n;
     }
-    std::string_view bytes_;
+    std::string bytes_;
 };
