@@ -98,6 +98,7 @@ void walk_frames(TagWindow& tag, std::uint64_t at, const Id3Header& header, cons
                  const Id3FrameVisitor& visit) {
     const int version = header.version;
     const std::size_t frame_header = version == 2 ? 6 : 10;
+    std::uint64_t bodies = 0;  // the bytes of wanted bodies read
     for (int frames = 0; frames < id3_most_frames && tag.size() - at >= frame_header; ++frames) {
         const char* head_bytes = tag.bytes(at, frame_header);
         if (head_bytes == nullptr) break;
@@ -123,9 +124,11 @@ void walk_frames(TagWindow& tag, std::uint64_t at, const Id3Header& header, cons
         at += size;
         const auto flags = version == 2 ? 0 : static_cast<unsigned char>(head[9]);
         if ((version == 3 && (flags & 0xC0)) || (version == 4 && (flags & 0x0C))) continue;  // compressed or encrypted
-        if (!wanted(normal_id(id)) || size > tag_read_cap) continue;
+        // A tag of any size may be walked; what is read of it stays within one read's cap.
+        if (!wanted(normal_id(id)) || size > tag_read_cap - bodies) continue;
         char* body = tag.bytes(body_at, size);
         if (body == nullptr) break;
+        bodies += size;
         std::size_t length = size;
         if (version == 3) {
             const std::size_t group = std::min<std::size_t>(flags & 0x20 ? 1 : 0, length);

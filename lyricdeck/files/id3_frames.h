@@ -48,11 +48,11 @@ using Id3FrameWanted = std::function<bool(std::string_view id)>;
 using Id3FrameVisitor = std::function<bool(const Id3Frame&)>;
 
 /// Walks the tag at `at` (see id3_header) in order, up to id3_most_frames frames wanted or not,
-/// visiting the wanted ones while `visit` returns true: frame headers are read in windows of at most 64 KiB, a wanted body larger than that on
-/// its own (at most tag_read_cap; a larger one is passed over). Compressed and encrypted frames
-/// are passed over; padding, a frame that is no frame, or one larger than the rest of the tag
-/// ends the walk. A v2.2 or v2.3 tag unsynchronised whole is read whole, at most tag_read_cap.
-/// False, with no visit, when there is no tag, or it claims more than `largest_tag` (or than
-/// tag_read_cap when it must be read whole), or its extended header lies.
+/// visiting the wanted ones while `visit` returns true. Frame headers are read in windows of at
+/// most 64 KiB, a wanted body larger than that on its own; wanted bodies past tag_read_cap in all
+/// are passed over. Compressed and encrypted frames are passed over; padding, a frame that is no
+/// frame, or one larger than the rest of the tag ends the walk. A v2.2 or v2.3 tag
+/// unsynchronised whole is read whole. False, with no visit, when there is no tag, or it claims
+/// more than `largest_tag` (or than tag_read_cap when read whole), or its extended header lies.
 bool walk_id3_frames(TagSource& in, std::uint64_t at, std::uint64_t end, std::uint64_t largest_tag,
                      const Id3FrameWanted& wanted, const Id3FrameVisitor& visit);

@@ -152,6 +152,13 @@ TEST(Id3Frames, ATagOfTinyFramesCostsABoundedReadUpToTheCap) {
     EXPECT_LT(in.bytes_read, 256u << 10);
 }
 
+TEST(Id3Frames, WantedBodiesPastTheReadCapInAllArePassedOver) {
+    const std::string nine_mib(9u << 20, 'n');
+    CountedTagBytes in(id3_tag(4, id3_frame(4, "TIT2", nine_mib) + id3_frame(4, "TPE1", nine_mib) + id3_frame(4, "TALB", "\x03Low")));
+    EXPECT_EQ(walked(in).frames, (Frames{{"TIT2/4", nine_mib}, {"TALB/4", "\x03Low"}}));
+    EXPECT_LT(in.bytes_read, (9u << 20) + (64u << 10));
+}
+
 // The largest tag is the reader's to say; a tag unsynchronised whole is read whole, so never
 // one over the read cap.
 TEST(Id3Frames, ATagClaimingMoreThanTheLargestIsNotRead) {
