@@ -28,7 +28,11 @@ std::string_view v1_field(std::string_view tag, std::size_t at, std::size_t size
 std::uint64_t id3v2_facts(TagSource& in, std::uint64_t at, std::uint64_t end, SongFacts& facts) {
     const std::optional<Id3Header> header = id3_header(in, at, end);
     if (!header) return at;
-    walk_id3_frames(in, at, end, [&](const Id3Frame& frame) {
+    const auto fact_frame = [](std::string_view id) {
+        return id == "TIT2" || id == "TPE1" || id == "TALB" || id == "TPE2" || id == "TRCK";
+    };
+    // Of any size: pictures of many MiB are passed over, and the text frames around them read.
+    walk_id3_frames(in, at, end, id3_any_size, fact_frame, [&](const Id3Frame& frame) {
         if (frame.id == "TIT2") add_values(frame.body, facts.title);
         else if (frame.id == "TPE1") add_values(frame.body, facts.artist);
         else if (frame.id == "TALB") add_values(frame.body, facts.album);

@@ -1,5 +1,5 @@
-// The frames of an ID3v2.2, v2.3 or v2.4 tag, walked in memory after one bounded read: the one
-// walk under every reader of ID3 tags (lyrics, song facts).
+// The frames of an ID3v2.2, v2.3 or v2.4 tag, read a window at a time with the bodies of the
+// frames a reader wants: the one walk under every reader of ID3 tags (lyrics, song facts).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@
 /// The most frames one walk visits, as the other containers' walks stop at as many units: real
 /// tags hold a few dozen, and a tag of tiny frames would otherwise cost a visit each to its end.
 constexpr int id3_most_frames = 4096;
+
+/// The largest size a tag's header can give (28 bits): a walk allowed it walks a tag of any size.
+constexpr std::uint64_t id3_any_size = (std::uint64_t{1} << 28) - 1;
 
 /// What the 10-byte header of a tag says.
 struct Id3Header {
@@ -37,12 +40,19 @@ struct Id3Frame {
     std::string_view body;
 };
 
-/// Called for each frame; returns false to end the walk there.
+/// Whether the walk reads and visits the frames of an id (as Id3Frame names it); the bodies of
+/// the others (pictures, objects, ...) are passed over unread.
+using Id3FrameWanted = std::function<bool(std::string_view id)>;
+
+/// Called for each wanted frame; returns false to end the walk there.
 using Id3FrameVisitor = std::function<bool(const Id3Frame&)>;
 
-/// Reads the tag at `at` (see id3_header) in one read and visits its frames in order, up to
-/// id3_most_frames, while `visit` returns true. Compressed and encrypted frames are passed over;
-/// padding, a frame that is no frame, or one larger than the rest of the tag ends the walk.
-/// False, with no visit, when there is no tag, or it claims more than tag_read_cap, or its
-/// extended header lies.
-bool walk_id3_frames(TagSource& in, std::uint64_t at, std::uint64_t end, const Id3FrameVisitor& visit);
+/// Walks the tag at `at` (see id3_header) in order, up to id3_most_frames frames wanted or not,
+/// visiting the wanted ones while `visit` returns true. Frame headers are read in windows of at
+/// most 64 KiB, a wanted body larger than that on its own; wanted bodies past tag_read_cap in all
+/// are passed over. Compressed and encrypted frames are passed over; padding, a frame that is no
+/// frame, or one larger than the rest of the tag ends the walk. A v2.2 or v2.3 tag
+/// unsynchronised whole is read whole. False, with no visit, when there is no tag, or it claims
+/// more than `largest_tag` (or than tag_read_cap when read whole), or its extended header lies.
+bool walk_id3_frames(TagSource& in, std::uint64_t at, std::uint64_t end, std::uint64_t largest_tag,
+                     const Id3FrameWanted& wanted, const Id3FrameVisitor& visit);

@@ -152,7 +152,9 @@ std::vector<TagLyrics> id3_lyrics(TagSource& in, std::uint64_t at, std::uint64_t
     // first holding timed lines is kept.
     TagLyrics timed_by_tag;
     std::optional<TagLyrics> timed_text;
-    walk_id3_frames(in, at, end, [&](const Id3Frame& frame) {
+    const auto lyrics_frame = [](std::string_view id) { return id == "SYLT" || id == "USLT"; };
+    // A tag that claims more than one read takes holds no lyrics, as for every container.
+    walk_id3_frames(in, at, end, tag_read_cap, lyrics_frame, [&](const Id3Frame& frame) {
         if (frame.id == "SYLT") {
             timed_by_tag.synced = synced_lines(frame.body);
             return timed_by_tag.synced.empty();

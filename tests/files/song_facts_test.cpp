@@ -2,6 +2,7 @@
 // tags that lie or are cut off.
 #include <gmock/gmock.h>
 
+#include "counted_tag_bytes.h"
 #include "facts_text.h"
 #include "fake_test.h"
 #include "files/song_facts.h"
@@ -177,6 +178,14 @@ std::vector<Case> cases() {
         {"MP3: ID3v2.2", id3_tag(2, text_frame(2, "TT2", latin1, "Caf\xE9") + text_frame(2, "TP1", latin1, "Ana") + text_frame(2, "TRK", latin1, "3")) +
                              mp3_frames(10),
          "title=Café (tag) | artist=Ana (tag) | track=3 (tag) | ms=260 (audio)"},
+        {"MP3: a v2.3 tag unsynchronised whole",
+         id3_tag(3, unsynchronised(id3_frame(3, "APIC", std::string(300, '\xFF')) + text_frame(3, "TIT2", latin1, "\xFF\xFF end")), 0x80) +
+             mp3_frames(3),
+         "title=ÿÿ end (tag) | ms=78 (audio)"},
+        {"MP3: a picture of 20 MiB before the text frames",
+         id3_tag(4, id3_frame(4, "APIC", std::string(20u << 20, 'p')) + text_frame(4, "TIT2", utf8, "Tide") +
+                        text_frame(4, "TPE1", utf8, "Ana")) + mp3_frames(3),
+         "title=Tide (tag) | artist=Ana (tag) | ms=78 (audio)"},
         {"MP3: ID3v2.4's list of values", id3_tag(4, text_frame(4, "TPE1", utf8, std::string("Ana\0Bo\0Unknown Artist\0", 22))) + mp3_frames(3),
          "artist=Ana; Bo (tag) | ms=78 (audio)"},
         {"MP3: ID3v1 alone, its track, and an APE tag not counted as audio",
@@ -222,6 +231,15 @@ TEST_P(SongFactsCase, GivesTheFactsOfTheTags) {
 
 INSTANTIATE_TEST_SUITE_P(Containers, SongFactsCase, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return "case_" + std::to_string(info.index); });
+
+TEST(SongFactsReads, APictureBeforeTheTextFramesIsNotRead) {
+    const std::string song = id3_tag(3, id3_frame(3, "APIC", std::string(1u << 20, 'p')) + text_frame(3, "TIT2", latin1, "Tide") +
+                                            text_frame(3, "TPE1", latin1, "Ana") + std::string(2000, '\0')) +
+                             mp3_frames(40);
+    CountedTagBytes in(song);
+    EXPECT_EQ(facts_text(facts_from_tags(in)), "title=Tide (tag) | artist=Ana (tag) | ms=1042 (audio)");
+    EXPECT_LT(in.bytes_read, 32u << 10);
+}
 
 using SongFactsFile = FakeTest;
 

@@ -112,6 +112,7 @@ std::vector<Case> cases() {
         {"no frame past the cap is read", id3(4, empty_frames + id3_frame(4, "TXXX", "") + uslt(4, utf8, lrc)), {}},
         {"tag of 16 MiB", padded_tag(tag_read_cap), lrc_lines},
         {"tag over 16 MiB", padded_tag(tag_read_cap + 1), {}},
+        {"tag over 16 MiB of a picture", id3(4, id3_frame(4, "APIC", std::string(20u << 20, 'p')) + uslt(4, utf8, lrc)), {}},
         {"v2.3 unsynchronised tag",
          id3_tag(3, unsynchronised(uslt(3, latin1, "[00:01.00]\xC3\xBF\xC3\xBF end\n")), 0x80) + mp3_audio(),
          {{1000, "\xC3\xBF\xC3\xBF end"}}},
