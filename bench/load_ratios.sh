@@ -15,7 +15,8 @@
 # message ("无法打开文件！" on standard error) marks the end of loading.
 # Usage: bench/load_ratios.sh [BUILD_DIR] [RUNS]; LYRICDECK=path measures another build of the
 # player; BEFORE=path measures that build too, side by side on the same inputs in the same run.
-# Each time is the best of RUNS (default 3), each memory figure the largest.
+# Each time is the best of RUNS (default 3), each memory figure the largest: the resident memory
+# at the first media message, or with MEMORY=peak the peak by then (loading's scratch included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=../tests/support/lib.sh
@@ -49,6 +50,10 @@ fi
 load_average() { cut -d ' ' -f 1 /proc/loadavg; }
 
 # Empties the file cache when this user may; false otherwise.
+memory_key=VmRSS: memory_words="resident memory at the first media message, after loading"
+if [ "${MEMORY:-}" = peak ]; then
+    memory_key=VmHWM: memory_words="peak resident memory by the first media message, loading included"
+fi
 drop_caches() { sync && { echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null; }
 
 # Starts the player $1 in folder $2 (under the command prefix in $3, if any) and waits for its
@@ -68,7 +73,7 @@ run_player() {
         # shellcheck disable=SC2053 # a pattern
         if [[ $line == $mark ]]; then
             run_ms=$(($(now_ms) - start))
-            run_rss_kib=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+            run_rss_kib=$(awk -v key="$memory_key" '$1 == key {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
             break
         fi
     done <"$fifo"
@@ -114,7 +119,7 @@ declare -A figures=()
 # Player, row, and an awk expression of b (bytes), p (ms), f (ffmpeg ms) and r (RSS KiB).
 keep_figure() { figures["$1|$2"]=$(awk -v b="$3" -v p="$best_ms" -v f="$4" -v r="$max_rss_kib" "BEGIN { printf \"%.2f\", $5 }"); }
 
-echo "best of $runs runs; RSS: resident memory at the first media message, after loading"
+echo "best of $runs runs; RSS: $memory_words"
 for p in ${players[@]+"${players[@]}"}; do
     echo "== $p"
     if [ "$loads" = yes ]; then
