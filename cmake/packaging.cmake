@@ -86,14 +86,15 @@ else()
   set(CPACK_STRIP_FILES ON)
   # What the posix layer loads at run time: GStreamer's playbin (base) and the WAV, MP3, FLAC
   # and MP4 container plugins (good), Xlib with its input extension for the window and the keys,
-  # and uchardet for lyrics files in legacy encodings.
+  # uchardet for lyrics files in legacy encodings, and libcurl for lyricdeck-list's fetch.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libglib2.0-0, libgstreamer1.0-0, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libx11-6, libxi6, libuchardet0")
+    "libc6, libstdc++6, libgcc-s1, libglib2.0-0, libgstreamer1.0-0, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libx11-6, libxi6, libuchardet0, libcurl4")
   # Sound output (without either the player keeps time on a null sink), and what plays every
   # extension that lyricdeck-list lists: the AAC and WMA decoders (libav; only it decodes WMA)
-  # and the ASF demuxer for .wma (ugly).
+  # and the ASF demuxer for .wma (ugly); the system's certificates, which the fetch verifies
+  # LRCLIB's against.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "gstreamer1.0-alsa | gstreamer1.0-pulseaudio, gstreamer1.0-libav, gstreamer1.0-plugins-ugly")
+    "gstreamer1.0-alsa | gstreamer1.0-pulseaudio, gstreamer1.0-libav, gstreamer1.0-plugins-ugly, ca-certificates")
 endif()
 
 include(CPack)
