@@ -10,7 +10,7 @@
 #include "answer_cache.h"
 #include "core/kept_lyrics.h"
 #include "core/list_text.h"
-#include "lrc_text.h"
+#include "lrc_file_text.h"
 #include "new_file.h"
 #include "song_asking.h"
 

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "song_facts.h"
+#include "name_facts.h"
+#include "song_fact_record.h"
+#include "tag_source.h"
 
 /// Adds one value of a text field found in a tag, in UTF-8: a placeholder or blank value is
 /// passed over, and a value after the first is joined to it with "; ".

@@ -6,7 +6,7 @@
 
 #include "id3_frames.h"
 #include "large_array.h"
-#include "lyrics.h"
+#include "lyric_lines.h"
 #include "platform/heap_advice.h"
 #include "tag_lyrics.h"
 #include "tag_text.h"

@@ -28,14 +28,6 @@ struct LRC {
     void print_back(bool fg);
 };
 
-/// The lines that a lyrics file holding `text` (UTF-8, a byte-order mark allowed) gives: those
-/// with a time and text, in order of time (under one stamp in the order found), into `lines`
-/// (empty). Lone CRs end lines.
-void read_lyric_lines(std::string_view text, std::vector<linelrc>& lines);
-
-/// Whether read_lyric_lines would keep any line of `text`; reads only as far as the first.
-bool holds_lyric_line(std::string_view text);
-
 /// One media file; `play` is one of the media commands (media/media_commands.cpp).
 struct MP3 {
     std::string pos;

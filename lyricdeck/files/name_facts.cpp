@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "song_facts.h"
+#include "name_facts.h"
 
 namespace {
 

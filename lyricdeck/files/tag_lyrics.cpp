@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lyrics.h"
+#include "lyric_lines.h"
 #include "media_signature.h"
 
 namespace {

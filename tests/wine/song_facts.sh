@@ -14,7 +14,7 @@ linux_printer=$(readlink -f "${2:?path to print_song_facts}")
 require_tools ffmpeg
 at_exit stop_wine
 source_dir=$(cd "$scripts/../.." && pwd)
-facts=(song_facts name_facts vorbis_facts vorbis_comments mp4_facts mp4_boxes wav_facts asf_facts id3_facts id3_frames
+facts=(song_facts fact_rules name_facts vorbis_facts vorbis_comments mp4_facts mp4_boxes wav_facts asf_facts id3_facts id3_frames
   mpeg_facts tag_source tag_text)
 sources=("$source_dir/tests/support/print_song_facts.cpp")
 for f in "${facts[@]}"; do sources+=("$source_dir/lyricdeck/files/$f.cpp"); done

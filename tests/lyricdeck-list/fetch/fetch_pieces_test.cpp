@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "fetch/answer_cache.h"
-#include "fetch/lrc_text.h"
+#include "fetch/lrc_file_text.h"
 #include "fetch/lrclib_answer.h"
 #include "fetch/lrclib_choice.h"
 #include "fetch/lrclib_query.h"

@@ -1,4 +1,4 @@
-#include "lrc_text.h"
+#include "lrc_file_text.h"
 
 namespace {
 
